@@ -1,0 +1,146 @@
+#include "cipher_commands.h"
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "binary_numerals.h"
+#include "console_input.h"
+
+namespace {
+
+// A result line may be as long as the text it comes from, so it leaves in
+// chunks of this size rather than being held whole.
+constexpr std::size_t chunk_size = 64 * 1024;
+
+// Writes what the chunk holds and empties it; false once standard output has
+// failed, so that a command stops instead of working for nobody.
+bool write_chunk(std::vector<char>& chunk, std::size_t& used) {
+  std::cout.write(chunk.data(), static_cast<std::streamsize>(used));
+  used = 0;
+  return static_cast<bool>(std::cout);
+}
+
+// An int in decimal-digit form holds ten binary digits, so a larger value is
+// written ten digits at a time, most significant group first.
+void append_numeral(std::string& out, long long value) {
+  if (value <= 1023) {
+    out += std::to_string(Decimal_to_Binary(static_cast<int>(std::max(value, 0LL))));
+    return;
+  }
+  append_numeral(out, value / 1024);
+  const std::string low_digits = std::to_string(Decimal_to_Binary(static_cast<int>(value % 1024)));
+  out.append(10 - low_digits.size(), '0').append(low_digits);
+}
+
+// The longest entry: 32 binary digits, since a code shifted by any int
+// amount stays below 2^32, and the space after them.
+constexpr std::size_t numeral_capacity = 40;
+
+struct numeral_text {
+  std::array<char, numeral_capacity> bytes;
+  std::size_t size;
+};
+
+// Under one key every byte value has one numeral, so each is worked out once
+// per command rather than once per byte of a text that may be very long.
+std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
+  std::array<numeral_text, 256> numerals{};
+  for (std::size_t byte = 0; byte < numerals.size(); ++byte) {
+    const long long code = static_cast<signed char>(byte);
+    // Wider than int, so that no amount can overflow.
+    const long long shifted = sign == '-' ? code - amount : code + amount;
+    std::string text;
+    append_numeral(text, shifted);
+    text += ' ';
+    text.copy(numerals[byte].bytes.data(), text.size());
+    numerals[byte].size = text.size();
+  }
+  return numerals;
+}
+
+void write_numerals(const std::string& text, char sign, int amount) {
+  const std::array<numeral_text, 256> numerals = numerals_for_key(sign, amount);
+  // Room for one whole entry past the chunk, since entries are copied whole.
+  std::vector<char> chunk(chunk_size + numeral_capacity);
+  std::size_t used = 0;
+  for (const char byte : text) {
+    const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
+    std::memcpy(chunk.data() + used, numeral.bytes.data(), numeral_capacity);
+    used += numeral.size;
+    if (used >= chunk_size && !write_chunk(chunk, used)) {
+      return;
+    }
+  }
+  write_chunk(chunk, used);
+}
+
+// Only a value's low eight bits reach the output, so they are all the list
+// keeps: one byte per numeral, in a deque, which grows without copying.
+std::deque<unsigned char> read_numerals_on_one_line() {
+  std::deque<unsigned char> low_bytes;
+  std::string numeral = short_input_string_word();
+  while (!numeral.empty()) {
+    low_bytes.push_back(static_cast<unsigned char>(Binary_to_Decimal(std::move(numeral))));
+    numeral = line_has_another_word() ? short_input_string_word() : std::string();
+  }
+  return low_bytes;
+}
+
+// What to add to a byte, modulo 256, to undo the key. Only the amount's low
+// eight bits matter, so no amount can overflow.
+unsigned char undoing_shift(char sign, int amount) {
+  const auto low_bits = static_cast<unsigned char>(amount);
+  if (sign == '-') {
+    return low_bits;
+  }
+  if (sign == '+') {
+    return static_cast<unsigned char>(-low_bits);
+  }
+  return 0;
+}
+
+void write_shifted(const std::deque<unsigned char>& low_bytes, unsigned char shift) {
+  std::vector<char> chunk(chunk_size);
+  std::size_t used = 0;
+  for (const unsigned char byte : low_bytes) {
+    chunk[used++] = static_cast<char>(byte + shift);
+    if (used == chunk_size && !write_chunk(chunk, used)) {
+      return;
+    }
+  }
+  write_chunk(chunk, used);
+}
+
+}  // namespace
+
+void encryption_word_of_ASCII() {
+  std::cout
+      << "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
+  const char sign = short_input_char();
+  const int amount = short_input_int();
+  std::cout << "Please enter the encrypted text word: ";
+  discard_rest_of_line();
+  const std::string text = short_input_string_line();
+  if (sign == '+' || sign == '-') {
+    write_numerals(text, sign, amount);
+  } else if (!text.empty()) {
+    std::cout << "Invalid encryption key. Please use '+' or '-'." << std::endl;
+  }
+  std::cout << std::endl;
+}
+
+void decrypt_word_of_ASCII() {
+  std::cout << "Please enter the encrypted binary numbers separated by spaces:";
+  const std::deque<unsigned char> low_bytes = read_numerals_on_one_line();
+  std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
+  discard_rest_of_line();
+  const char sign = short_input_char();
+  const int amount = short_input_int();
+  write_shifted(low_bytes, undoing_shift(sign, amount));
+  std::cout << std::endl;
+}

@@ -1,0 +1,39 @@
+// The reads through which every piece of user input enters the program.
+//
+// They all take from std::cin and share its read position and its sticky
+// failed state: once a read has failed, or has run into the end of input,
+// every later read fails at once, and words and lines come back empty. A read
+// error puts std::cin into its bad state. Standard output is flushed before a
+// read waits for input, so a prompt is on the screen first.
+#ifndef VALDREN_CONSOLE_INPUT_H_
+#define VALDREN_CONSOLE_INPUT_H_
+
+#include <string>
+
+// Skips white space, line ends included, then reads an optionally signed
+// decimal number and leaves the byte after it unread. If what follows is not
+// a number it gives 0, and if the number is out of range it gives the nearest
+// int limit; either way the input fails.
+int short_input_int();
+
+// Skips white space, line ends included, and takes the next byte; '\0' when
+// the input has ended or failed.
+char short_input_char();
+
+// Takes the rest of the current line. Its line feed is consumed but not
+// returned.
+std::string short_input_string_line();
+
+// Skips white space, line ends included, then takes the longest run of
+// bytes that are not white space and leaves the one after it unread. It is
+// empty only when the input has ended or failed.
+std::string short_input_string_word();
+
+// Skips white space on the current line, stopping before its line feed, and
+// tells whether a word follows on that line.
+bool line_has_another_word();
+
+// Drops the rest of the current line, through its line feed, however long.
+void discard_rest_of_line();
+
+#endif  // VALDREN_CONSOLE_INPUT_H_

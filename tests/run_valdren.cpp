@@ -1,0 +1,78 @@
+#include "run_valdren.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string temp_path(const char* name) {
+  return testing::TempDir() + "valdren_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+void redirect(const char* path, int flags, int target) {
+  const int fd = open(path, flags, 0600);
+  if (fd < 0 || dup2(fd, target) < 0) {
+    _exit(126);
+  }
+  close(fd);
+}
+
+// Runs in the forked child; never returns.
+[[noreturn]] void exec_valdren(const valdren_setup& setup, const std::string& input_path,
+                               const std::string& output_path, const std::string& errors_path) {
+  if (setup.input_path != nullptr && *setup.input_path == '\0') {
+    close(STDIN_FILENO);
+  } else {
+    redirect(setup.input_path != nullptr ? setup.input_path : input_path.c_str(), O_RDONLY,
+             STDIN_FILENO);
+  }
+  redirect(setup.output_path != nullptr ? setup.output_path : output_path.c_str(),
+           O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  redirect(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+  if (setup.memory_limit > 0) {
+    const rlimit limit{static_cast<rlim_t>(setup.memory_limit),
+                       static_cast<rlim_t>(setup.memory_limit)};
+    setrlimit(RLIMIT_AS, &limit);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+  }
+  std::signal(SIGPIPE, setup.ignore_broken_pipe ? SIG_IGN : SIG_DFL);
+  execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+valdren_run run_valdren(const valdren_setup& setup) {
+  const std::string input_path = temp_path("input");
+  const std::string output_path = temp_path("output");
+  const std::string errors_path = temp_path("errors");
+  std::ofstream(input_path, std::ios::binary) << setup.input;
+
+  const pid_t child = fork();
+  if (child == 0) {
+    exec_valdren(setup, input_path, output_path, errors_path);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  valdren_run run{read_file(output_path), read_file(errors_path),
+                  WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status)};
+  unlink(input_path.c_str());
+  unlink(output_path.c_str());
+  unlink(errors_path.c_str());
+  return run;
+}

@@ -1,0 +1,151 @@
+// The dialogue as a user meets it: the built program, a standard input, and
+// its whole standard output and exit status.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_valdren.h"
+
+namespace {
+
+const std::string banner =
+    "Welcome to Valdren.\n"
+    "Due to voice recognition reasons, this product cannot use Chinese.\n"
+    "So, may I ask if you need to encrypt or decrypt?\n";
+const std::string hint = "You can type 'encrypt' or 'decrypt' or 'exit'\n";
+const std::string bye = "Bye~\n";
+const std::string encrypt_prompts =
+    "Please enter the encryption key (type '-' or '+' followed by space and the number): "
+    "Please enter the encrypted text word: ";
+const std::string invalid_key = "Invalid encryption key. Please use '+' or '-'.\n";
+const std::string decrypt_prompts =
+    "Please enter the encrypted binary numbers separated by spaces:"
+    "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
+
+struct transcript {
+  const char* name;
+  std::string input;
+  std::string output_after_banner;
+};
+
+void PrintTo(const transcript& t, std::ostream* out) {
+  *out << t.name;
+}
+
+class Dialogue : public testing::TestWithParam<transcript> {};
+
+TEST_P(Dialogue, WritesExactlyTheTranscript) {
+  const valdren_run run = run_valdren(GetParam().input);
+  EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+const transcript command_loop[] = {
+    {"ExitAlone", "exit\n", hint + bye},
+    {"ExitWithoutLineEnd", "exit", hint + bye},
+    {"CapitalisedExitIsNoCommand", "EXIT\nExit\nexit\n", hint + hint + hint + bye},
+    {"SeveralWordsOnOneLine", "hello exit\n", hint + hint + bye},
+    {"EmptyAndBlankLinesGetNoHint", "\n   \n\t\n exit\n", hint + bye},
+    {"EndOfInputEndsTheLoop", "hello\n", hint + bye},
+    {"EmptyInput", "", bye},
+    {"CarriageReturnEndsAWord", "exit\r\n", hint + bye},
+    {"WordsAfterExitAreLeftUnread", "exit encrypt\n", hint + bye},
+};
+INSTANTIATE_TEST_SUITE_P(CommandLoop, Dialogue, testing::ValuesIn(command_loop),
+                         [](const auto& info) { return info.param.name; });
+
+const transcript encrypt[] = {
+    {"ShiftsEachByte", "encrypt\n+ 3\n^_`\nexit\n",
+     encrypt_prompts + "1100001 1100010 1100011 \n" + hint + hint + bye},
+    {"KeyOnTheCommandLine", "encrypt + 1\n`a\nexit\n",
+     encrypt_prompts + "1100001 1100010 \n" + hint + hint + bye},
+    {"SignAndAmountWithoutSpace", "encrypt\n-0\na b\n",
+     encrypt_prompts + "1100001 100000 1100010 \n" + hint + bye},
+    {"RestOfTheKeyLineIsDropped", "encrypt\n+ 1 extra words\nA\n",
+     encrypt_prompts + "1000010 \n" + hint + bye},
+    {"EmptyText", "encrypt\n+ 3\n\nexit\n", encrypt_prompts + "\n" + hint + hint + bye},
+    {"InvalidSign", "encrypt\n* 3\nabc\nexit\n",
+     encrypt_prompts + invalid_key + "\n" + hint + hint + bye},
+    {"InvalidSignWithEmptyText", "encrypt\n* 3\n\n", encrypt_prompts + "\n" + hint + bye},
+    {"DigitAsSign", "encrypt\n3\n1\nabc\n", encrypt_prompts + invalid_key + "\n" + hint + bye},
+    {"CodesOfZeroOrLessAreZero", "encrypt\n- 98\nabc\n", encrypt_prompts + "0 0 1 \n" + hint + bye},
+    {"HighBytesHaveNegativeCodes", "encrypt\n+ 200\n\xff\x80\n",
+     encrypt_prompts + "11000111 1001000 \n" + hint + bye},
+    {"ZeroByteIsEncrypted", std::string("encrypt\n+ 1\n\0\n", 14),
+     encrypt_prompts + "1 \n" + hint + bye},
+    {"CodesAbove1023KeepAllTheirDigits", "encrypt\n+ 2000\na\n",
+     encrypt_prompts + "100000110001 \n" + hint + bye},
+    {"LargestAmount", "encrypt\n+ 2147483647\na\n",
+     encrypt_prompts + "10000000000000000000000001100000 \n" + hint + bye},
+    {"SubtractingTheSmallestAmount", "encrypt\n- -2147483648\na\n",
+     encrypt_prompts + "10000000000000000000000001100001 \n" + hint + bye},
+    {"AddingTheSmallestAmount", "encrypt\n+ -2147483648\na\n",
+     encrypt_prompts + "0 \n" + hint + bye},
+    // A failed amount fails the input: the text reads as empty and the loop ends.
+    {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye},
+    {"AmountOutOfRange", "encrypt\n+ 99999999999\nabc\nexit\n",
+     encrypt_prompts + "\n" + hint + bye},
+    {"InputEndsBeforeTheKey", "encrypt\n", encrypt_prompts + "\n" + hint + bye},
+    {"InputEndsBeforeTheText", "encrypt\n+ 3", encrypt_prompts + "\n" + hint + bye},
+    {"TextWithoutLineEnd", "encrypt\n+ 0\nA", encrypt_prompts + "1000001 \n" + hint + bye},
+};
+INSTANTIATE_TEST_SUITE_P(Encrypt, Dialogue, testing::ValuesIn(encrypt),
+                         [](const auto& info) { return info.param.name; });
+
+const transcript decrypt[] = {
+    {"ShiftsBack", "decrypt\n1100001 1100010 1100011 \n+ 3\nexit\n",
+     decrypt_prompts + "^_`\n" + hint + hint + bye},
+    {"NumeralsOnTheCommandLine", "decrypt 1001000 1101001\n- 0\n",
+     decrypt_prompts + "Hi\n" + hint + bye},
+    {"AnyBlanksSeparateNumerals", "decrypt\n  1001000 \t  1101001 \t\r\n+ 0\r\n",
+     decrypt_prompts + "Hi\n" + hint + bye},
+    {"MinusAdds", "decrypt\n1000110\n- 2\n", decrypt_prompts + "H\n" + hint + bye},
+    {"InvalidSignLeavesBytesUnshifted", "decrypt\n1001000\n* 5\n",
+     decrypt_prompts + "H\n" + hint + bye},
+    {"OnlyTheLowEightBitsCount", "decrypt\n100000001 1x1\n+ 0\n",
+     decrypt_prompts + "\x01\x05\n" + hint + bye},
+    {"ZeroBytesAreWrittenRaw", "decrypt\n0 1010\n+ 0\n",
+     decrypt_prompts + std::string("\0\n\n", 3) + hint + bye},
+    {"ShiftWrapsAroundModulo256", "decrypt\n1\n+ 2\n", decrypt_prompts + "\xff\n" + hint + bye},
+    {"LargestAmount", "decrypt\n1001000\n+ 2147483647\n", decrypt_prompts + "I\n" + hint + bye},
+    {"SmallestAmount", "decrypt\n1001000\n- -2147483648\n", decrypt_prompts + "H\n" + hint + bye},
+    // Out of range reads as the nearest limit and fails the input.
+    {"AmountOutOfRange", "decrypt\n1001000\n- 99999999999\nexit\n",
+     decrypt_prompts + "G\n" + hint + bye},
+    {"AmountNotANumber", "decrypt\n1001000\n+ x\nexit\n", decrypt_prompts + "H\n" + hint + bye},
+    {"EmptyListAtTheEndOfInput", "decrypt\n", decrypt_prompts + "\n" + hint + bye},
+    {"InputEndsAfterTheNumerals", "decrypt\n1001000 1101001 ",
+     decrypt_prompts + "Hi\n" + hint + bye},
+    {"InputEndsBeforeTheAmount", "decrypt\n1001011\n+", decrypt_prompts + "K\n" + hint + bye},
+};
+INSTANTIATE_TEST_SUITE_P(Decrypt, Dialogue, testing::ValuesIn(decrypt),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
+  const valdren_run run = run_valdren(
+      "encrypt\n- 1\nHi there\ndecrypt\n1000111 1101000 11111 1110011 1100111 1100100 1110001 "
+      "1100100 \n- 1\nexit\n");
+  EXPECT_EQ(run.output, banner + encrypt_prompts +
+                            "1000111 1101000 11111 1110011 1100111 1100100 1110001 1100100 \n" +
+                            hint + decrypt_prompts + "Hi there\n" + hint + hint + bye);
+  EXPECT_EQ(run.exit_status, 0);
+}
+
+// Long lines cross the boundaries of every buffer on their way through.
+TEST(Dialogue, LongLinesComeBackWhole) {
+  std::string text;
+  std::string numerals;
+  for (int i = 0; i < 300000; ++i) {
+    text += "ab"[i % 2];
+    numerals += i % 2 ? "1100011 " : "1100010 ";
+  }
+  const valdren_run encrypted = run_valdren("encrypt\n+ 1\n" + text + "\n");
+  EXPECT_EQ(encrypted.output, banner + encrypt_prompts + numerals + "\n" + hint + bye);
+
+  const valdren_run decrypted = run_valdren("decrypt\n" + numerals + "\n+ 1\n");
+  EXPECT_EQ(decrypted.output, banner + decrypt_prompts + text + "\n" + hint + bye);
+}
+
+}  // namespace
