@@ -83,11 +83,13 @@ void write_numerals(const std::string& text, char sign, int amount) {
 // keeps: one byte per numeral, in a deque, which grows without copying.
 std::deque<unsigned char> read_numerals_on_one_line() {
   std::deque<unsigned char> low_bytes;
-  std::string numeral = short_input_string_word();
-  while (!numeral.empty()) {
+  do {
+    std::string numeral = short_input_string_word();
+    if (numeral.empty()) {
+      break;
+    }
     low_bytes.push_back(static_cast<unsigned char>(Binary_to_Decimal(std::move(numeral))));
-    numeral = line_has_another_word() ? short_input_string_word() : std::string();
-  }
+  } while (line_has_another_word());
   return low_bytes;
 }
 

@@ -1,6 +1,5 @@
 #include "console_input.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <iostream>
@@ -8,13 +7,15 @@
 
 namespace {
 
-// The classic set; bytes from 0x80 up never count.
-bool is_white_space(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool is_blank(char c) {
-  return c != '\n' && is_white_space(c);
-}
+// The classic set; bytes from 0x80 up never count. Lambdas rather than
+// functions, so that each scan gets its test inlined.
+constexpr auto is_white_space = [](char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && (byte == ' ' || (byte >= '\t' && byte <= '\r'));
+};
+constexpr auto is_not_white_space = [](char c) { return !is_white_space(c); };
+constexpr auto is_blank = [](char c) { return c != '\n' && is_white_space(c); };
+constexpr auto is_not_line_feed = [](char c) { return c != '\n'; };
 
 // std::streambuf keeps its read pointers protected. Words and lines are
 // scanned in place in the stream's buffer, rather than with a call per byte,
@@ -80,9 +81,13 @@ int take_while(Keep keep, std::string* taken) {
       in.sbumpc();
       continue;
     }
-    const char* stop = std::find_if_not(begin, end, keep);
+    // A plain loop: the runs are mostly short, too short for an unrolled search.
+    const char* stop = begin;
+    while (stop != end && keep(*stop)) {
+      ++stop;
+    }
     if (taken != nullptr) {
-      taken->append(begin, stop);
+      taken->append(begin, static_cast<std::size_t>(stop - begin));
     }
     get_area::consume(in, stop - begin);
     if (stop != end) {
@@ -111,7 +116,7 @@ std::string short_input_string_line() {
   if (!input_is_readable()) {
     return line;
   }
-  if (take_while([](char c) { return c != '\n'; }, &line) == '\n') {
+  if (take_while(is_not_line_feed, &line) == '\n') {
     std::cin.rdbuf()->sbumpc();
   } else if (line.empty()) {
     std::cin.setstate(std::ios::failbit);
@@ -128,7 +133,7 @@ std::string short_input_string_word() {
     std::cin.setstate(std::ios::failbit);
     return word;
   }
-  take_while([](char c) { return !is_white_space(c); }, &word);
+  take_while(is_not_white_space, &word);
   return word;
 }
 
