@@ -1,6 +1,40 @@
 #include "binary_numerals.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t each_byte = 0x0101010101010101;
+
+// Eight digits, loaded little-endian, as an 8-bit value: the first digit
+// becomes the most significant bit.
+std::uint64_t value_of_eight_digits(std::uint64_t digits) {
+  const std::uint64_t differences = digits ^ (each_byte * '1');
+  // Bit 7 of each byte is set where the byte differs from '1', exactly: the
+  // addition can't carry out of a byte.
+  const std::uint64_t differs =
+      (((differences & each_byte * 0x7F) + each_byte * 0x7F) | differences) & each_byte * 0x80;
+  const std::uint64_t ones = (~differs & each_byte * 0x80) >> 7;
+  // The product moves the bit of byte k to bit 63 - k, and nothing carries
+  // into the top byte, which then holds the digits in order.
+  return (ones * 0x8040201008040201) >> 56;
+}
+
+std::uint64_t value_of_eight_digits_at(const char* digits) {
+  std::uint64_t loaded;
+  std::memcpy(&loaded, digits, sizeof loaded);
+  return value_of_eight_digits(loaded);
+}
+
+std::uint64_t value_of_four_digits_at(const char* digits) {
+  std::uint32_t loaded;
+  std::memcpy(&loaded, digits, sizeof loaded);
+  return value_of_eight_digits(loaded) >> 4;
+}
+
+}  // namespace
 
 int Decimal_to_Binary(int value) {
   int numeral = 0;
@@ -13,10 +47,27 @@ int Decimal_to_Binary(int value) {
   return numeral;
 }
 
+// Decryption converts a numeral for every byte it writes, so the digits are
+// taken in groups, without a branch on each one. The last group is the last
+// four or eight digits, which may overlap the group before it; an
+// overlapping digit lands on the same bit from both, so OR joins them.
 int Binary_to_Decimal(std::string digits) {
-  std::uint32_t value = 0;  // wraps modulo 2^32 on long numerals
-  for (const char digit : digits) {
-    value = value * 2 + (digit == '1' ? 1 : 0);
+  const char* first = digits.data();
+  const std::size_t count = digits.size();
+  std::uint64_t value = 0;  // wraps; only the low 32 bits are kept
+  if (std::endian::native == std::endian::little && count >= 8) {
+    std::size_t taken = 0;
+    for (; count - taken > 8; taken += 8) {
+      value = value << 8 | value_of_eight_digits_at(first + taken);
+    }
+    value = value << (count - taken) | value_of_eight_digits_at(first + count - 8);
+  } else if (std::endian::native == std::endian::little && count >= 4) {
+    value =
+        value_of_four_digits_at(first) << (count - 4) | value_of_four_digits_at(first + count - 4);
+  } else {
+    for (const char digit : digits) {
+      value = value * 2 + (digit == '1' ? 1 : 0);
+    }
   }
-  return static_cast<int>(value);
+  return static_cast<int>(static_cast<std::uint32_t>(value));
 }

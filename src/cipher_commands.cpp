@@ -84,11 +84,13 @@ void write_numerals(const std::string& text, char sign, int amount) {
 std::deque<unsigned char> read_numerals_on_one_line() {
   std::deque<unsigned char> low_bytes;
   do {
-    std::string numeral = short_input_string_word();
-    if (numeral.empty()) {
+    // The word goes straight into the conversion's own copy; only a failed
+    // read gives an empty word, so the stream's state says whether one came.
+    const int value = Binary_to_Decimal(short_input_string_word());
+    if (std::cin.fail()) {
       break;
     }
-    low_bytes.push_back(static_cast<unsigned char>(Binary_to_Decimal(std::move(numeral))));
+    low_bytes.push_back(static_cast<unsigned char>(value));
   } while (line_has_another_word());
   return low_bytes;
 }

@@ -1,21 +1,75 @@
 #include "console_input.h"
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
 namespace {
 
-// The classic set; bytes from 0x80 up never count. Lambdas rather than
-// functions, so that each scan gets its test inlined.
-constexpr auto is_white_space = [](char c) {
+// The classic set; bytes from 0x80 up never count.
+bool is_white_space(char c) {
+  constexpr std::uint64_t white_space =
+      1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
   const auto byte = static_cast<unsigned char>(c);
-  return byte <= ' ' && (byte == ' ' || (byte >= '\t' && byte <= '\r'));
-};
-constexpr auto is_not_white_space = [](char c) { return !is_white_space(c); };
-constexpr auto is_blank = [](char c) { return c != '\n' && is_white_space(c); };
-constexpr auto is_not_line_feed = [](char c) { return c != '\n'; };
+  return byte <= ' ' && (white_space >> byte & 1) != 0;
+}
+
+// Each of these finds where a run of bytes ends within [begin, end): the
+// first byte that doesn't belong to it, or end.
+
+// Plain loops: these runs are mostly short, too short for an unrolled search.
+
+const char* end_of_white_space(const char* begin, const char* end) {
+  while (begin != end && is_white_space(*begin)) {
+    ++begin;
+  }
+  return begin;
+}
+
+const char* end_of_blanks(const char* begin, const char* end) {
+  while (begin != end && *begin != '\n' && is_white_space(*begin)) {
+    ++begin;
+  }
+  return begin;
+}
+
+const char* end_of_line(const char* begin, const char* end) {
+  const void* line_feed = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
+  return line_feed != nullptr ? static_cast<const char*>(line_feed) : end;
+}
+
+// Words are the bulk of what decryption reads, so they are scanned eight
+// bytes at a time: a byte below 0x21 gets its high bit set in below_space,
+// and the lowest bit set there is exact (a borrow can only mark bytes after
+// it). Such a byte still has to be white space to end the word.
+const char* end_of_word(const char* begin, const char* end) {
+  const char* p = begin;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t each_byte = 0x0101010101010101;
+    while (end - p >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, sizeof bytes);
+      const std::uint64_t below_space = (bytes - each_byte * 0x21) & ~bytes & each_byte * 0x80;
+      if (below_space == 0) {
+        p += 8;
+        continue;
+      }
+      p += std::countr_zero(below_space) / 8;
+      if (is_white_space(*p)) {
+        return p;
+      }
+      ++p;
+    }
+  }
+  while (p != end && !is_white_space(*p)) {
+    ++p;
+  }
+  return p;
+}
 
 // std::streambuf keeps its read pointers protected. Words and lines are
 // scanned in place in the stream's buffer, rather than with a call per byte,
@@ -41,14 +95,13 @@ bool input_is_readable() {
   return false;
 }
 
-// The next byte, unread, or EOF at the end of input or after a read error,
-// which it records in the stream's state.
-int peek_byte(std::streambuf& in) {
-  if (get_area::next(in) != get_area::end(in)) {
-    return std::char_traits<char>::to_int_type(*get_area::next(in));
-  }
+// Asks the stream for more input once its buffer is used up, flushing
+// standard output first since that may wait for the user. Returns the next
+// byte, unread, or EOF at the end of input or after a read error, which it
+// records in the stream's state.
+int refill(std::streambuf& in) {
   if (std::ostream* out = std::cin.tie()) {
-    out->flush();  // the read may wait for the user
+    out->flush();
   }
   try {
     const int byte = in.sgetc();
@@ -63,29 +116,34 @@ int peek_byte(std::streambuf& in) {
   }
 }
 
-// Takes bytes while keep(byte) holds, appending them to taken when it is
-// given, and returns the byte that stopped it, left unread, or EOF.
-template <class Keep>
-int take_while(Keep keep, std::string* taken) {
+// Takes the run that find_end marks out, appending it to taken when that is
+// given, and returns the byte after it, left unread, or EOF.
+template <const char* (*find_end)(const char*, const char*)>
+int take_run(std::string* taken) {
   std::streambuf& in = *std::cin.rdbuf();
-  for (int byte = peek_byte(in); byte != EOF; byte = peek_byte(in)) {
+  for (;;) {
     const char* begin = get_area::next(in);
     const char* end = get_area::end(in);
-    if (begin == end) {  // a buffer that hands out one byte at a time
-      if (!keep(static_cast<char>(byte))) {
-        return byte;
+    if (begin == end) {
+      const int byte = refill(in);
+      if (byte == EOF) {
+        return EOF;
       }
-      if (taken != nullptr) {
-        taken->push_back(static_cast<char>(byte));
+      begin = get_area::next(in);
+      end = get_area::end(in);
+      if (begin == end) {  // a buffer that hands out one byte at a time
+        const char next = static_cast<char>(byte);
+        if (find_end(&next, &next + 1) == &next) {
+          return byte;
+        }
+        if (taken != nullptr) {
+          taken->push_back(next);
+        }
+        in.sbumpc();
+        continue;
       }
-      in.sbumpc();
-      continue;
     }
-    // A plain loop: the runs are mostly short, too short for an unrolled search.
-    const char* stop = begin;
-    while (stop != end && keep(*stop)) {
-      ++stop;
-    }
+    const char* stop = find_end(begin, end);
     if (taken != nullptr) {
       taken->append(begin, static_cast<std::size_t>(stop - begin));
     }
@@ -94,7 +152,6 @@ int take_while(Keep keep, std::string* taken) {
       return std::char_traits<char>::to_int_type(*stop);
     }
   }
-  return EOF;
 }
 
 }  // namespace
@@ -116,7 +173,7 @@ std::string short_input_string_line() {
   if (!input_is_readable()) {
     return line;
   }
-  if (take_while(is_not_line_feed, &line) == '\n') {
+  if (take_run<end_of_line>(&line) == '\n') {
     std::cin.rdbuf()->sbumpc();
   } else if (line.empty()) {
     std::cin.setstate(std::ios::failbit);
@@ -129,11 +186,23 @@ std::string short_input_string_word() {
   if (!input_is_readable()) {
     return word;
   }
-  if (take_while(is_white_space, nullptr) == EOF) {
+  // Most words lie whole in the buffer, followed by the byte that ends them,
+  // and are cut out in a single pass; the rest take the general way.
+  std::streambuf& in = *std::cin.rdbuf();
+  const char* begin = get_area::next(in);
+  const char* end = get_area::end(in);
+  const char* start = end_of_white_space(begin, end);
+  const char* stop = end_of_word(start, end);
+  if (stop != end) {
+    word.append(start, static_cast<std::size_t>(stop - start));
+    get_area::consume(in, stop - begin);
+    return word;
+  }
+  if (take_run<end_of_white_space>(nullptr) == EOF) {
     std::cin.setstate(std::ios::failbit);
     return word;
   }
-  take_while(is_not_white_space, &word);
+  take_run<end_of_word>(&word);
   return word;
 }
 
@@ -141,7 +210,7 @@ bool line_has_another_word() {
   if (!input_is_readable()) {
     return false;
   }
-  const int next = take_while(is_blank, nullptr);
+  const int next = take_run<end_of_blanks>(nullptr);
   return next != EOF && next != '\n';
 }
 

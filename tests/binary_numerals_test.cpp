@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -96,6 +97,23 @@ TEST(BinaryNumerals, AgreeWithTheSumsOfPowers) {
       digits += "01x"[random() % 3];
     }
     EXPECT_EQ(Binary_to_Decimal(digits), binary_to_decimal_by_powers(digits)) << digits;
+  }
+}
+
+// Numerals are read in groups of digits; every length, around each group
+// size and past 32 digits, must give the plain definition modulo 2^32.
+TEST(BinaryToDecimal, EveryLengthWrapsModulo2To32) {
+  std::mt19937 random(11);
+  for (int length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 50; ++round) {
+      std::string digits;
+      std::uint32_t expected = 0;
+      for (int d = 0; d < length; ++d) {
+        digits += "0011x\xb1"[random() % 6];
+        expected = expected * 2 + (digits.back() == '1' ? 1 : 0);
+      }
+      EXPECT_EQ(Binary_to_Decimal(digits), static_cast<int>(expected)) << digits;
+    }
   }
 }
 

@@ -140,4 +140,47 @@ TEST(ConsoleInput, DiscardRestOfLineDropsThroughTheLineFeed) {
   EXPECT_EQ(short_input_string_line(), "next line");
 }
 
+// A stream buffer without a buffer of its own hands out a byte per call;
+// the reads must work the same over it.
+class unbuffered_input : public std::streambuf {
+ public:
+  explicit unbuffered_input(std::string bytes) : bytes_(std::move(bytes)) {}
+
+ protected:
+  int_type underflow() override {
+    return next_ < bytes_.size() ? traits_type::to_int_type(bytes_[next_]) : traits_type::eof();
+  }
+  int_type uflow() override {
+    const int_type byte = underflow();
+    next_ += next_ < bytes_.size() ? 1 : 0;
+    return byte;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t next_ = 0;
+};
+
+TEST(ConsoleInput, ReadsWorkOverAnUnbufferedStream) {
+  unbuffered_input input(" decrypt 101 1\t\n+ 3\nwhole line\nlast");
+  std::streambuf* saved = std::cin.rdbuf(&input);
+  EXPECT_EQ(short_input_string_word(), "decrypt");
+  EXPECT_TRUE(line_has_another_word());
+  EXPECT_EQ(short_input_string_word(), "101");
+  EXPECT_TRUE(line_has_another_word());
+  EXPECT_EQ(short_input_string_word(), "1");
+  EXPECT_FALSE(line_has_another_word());
+  discard_rest_of_line();
+  EXPECT_EQ(short_input_char(), '+');
+  EXPECT_EQ(short_input_int(), 3);
+  discard_rest_of_line();
+  EXPECT_EQ(short_input_string_line(), "whole line");
+  EXPECT_EQ(short_input_string_word(), "last");
+  EXPECT_FALSE(std::cin.fail());
+  EXPECT_EQ(short_input_string_word(), "");
+  EXPECT_TRUE(std::cin.fail());
+  std::cin.rdbuf(saved);
+  std::cin.clear();
+}
+
 }  // namespace
