@@ -48,9 +48,13 @@ int Decimal_to_Binary(int value) {
 }
 
 // Decryption converts a numeral for every byte it writes, so the digits are
-// taken in groups, without a branch on each one. The last group is the last
-// four or eight digits, which may overlap the group before it; an
-// overlapping digit lands on the same bit from both, so OR joins them.
+// taken in groups rather than with a branch on each. From eight digits on,
+// the last group is the last eight, which may overlap the group before it;
+// an overlapping digit lands on the same bit from both, so OR joins them.
+// Four to seven digits were most likely copied into the string by two
+// overlapping 4-byte stores, and a load across both would wait for them to
+// reach the cache; so the last four come in one load, which matches the
+// second store, and the up to three before them one byte at a time.
 int Binary_to_Decimal(std::string digits) {
   const char* first = digits.data();
   const std::size_t count = digits.size();
@@ -62,8 +66,10 @@ int Binary_to_Decimal(std::string digits) {
     }
     value = value << (count - taken) | value_of_eight_digits_at(first + count - 8);
   } else if (std::endian::native == std::endian::little && count >= 4) {
-    value =
-        value_of_four_digits_at(first) << (count - 4) | value_of_four_digits_at(first + count - 4);
+    value = value_of_four_digits_at(first + count - 4);
+    for (std::size_t i = 0; i < 3; ++i) {
+      value |= std::uint64_t{first[i] == '1'} << (count - 1 - i);
+    }
   } else {
     for (const char digit : digits) {
       value = value * 2 + (digit == '1' ? 1 : 0);

@@ -154,6 +154,16 @@ int take_run(std::string* taken) {
   }
 }
 
+std::string word_across_buffers() {
+  std::string word;
+  if (take_run<end_of_white_space>(nullptr) == EOF) {
+    std::cin.setstate(std::ios::failbit);
+  } else {
+    take_run<end_of_word>(&word);
+  }
+  return word;
+}
+
 }  // namespace
 
 int short_input_int() {
@@ -182,9 +192,8 @@ std::string short_input_string_line() {
 }
 
 std::string short_input_string_word() {
-  std::string word;
   if (!input_is_readable()) {
-    return word;
+    return {};
   }
   // Most words lie whole in the buffer, followed by the byte that ends them,
   // and are cut out in a single pass; the rest take the general way.
@@ -194,16 +203,10 @@ std::string short_input_string_word() {
   const char* start = end_of_white_space(begin, end);
   const char* stop = end_of_word(start, end);
   if (stop != end) {
-    word.append(start, static_cast<std::size_t>(stop - start));
     get_area::consume(in, stop - begin);
-    return word;
+    return std::string(start, stop);
   }
-  if (take_run<end_of_white_space>(nullptr) == EOF) {
-    std::cin.setstate(std::ios::failbit);
-    return word;
-  }
-  take_run<end_of_word>(&word);
-  return word;
+  return word_across_buffers();
 }
 
 bool line_has_another_word() {
