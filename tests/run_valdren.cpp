@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -33,15 +34,22 @@ void redirect(const char* path, int flags, int target) {
 
 // Runs in the forked child; never returns.
 [[noreturn]] void exec_valdren(const valdren_setup& setup, const std::string& input_path,
-                               const std::string& output_path, const std::string& errors_path) {
+                               const std::string& output_path, const std::string& errors_path,
+                               const int pipe_ends[2]) {
   if (setup.input_path != nullptr && *setup.input_path == '\0') {
     close(STDIN_FILENO);
   } else {
     redirect(setup.input_path != nullptr ? setup.input_path : input_path.c_str(), O_RDONLY,
              STDIN_FILENO);
   }
-  redirect(setup.output_path != nullptr ? setup.output_path : output_path.c_str(),
-           O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  if (setup.pipe_reader_takes >= 0) {
+    close(pipe_ends[0]);
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    close(pipe_ends[1]);
+  } else {
+    redirect(setup.output_path != nullptr ? setup.output_path : output_path.c_str(),
+             O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  }
   redirect(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   if (setup.memory_limit > 0) {
     const rlimit limit{static_cast<rlim_t>(setup.memory_limit),
@@ -55,6 +63,23 @@ void redirect(const char* path, int flags, int target) {
   _exit(127);
 }
 
+// Reads what the program writes into the pipe, up to count bytes, and then
+// closes the pipe as a reader such as head would.
+std::string read_then_close(int pipe_end, long count) {
+  std::string taken;
+  char buffer[4096];
+  while (static_cast<long>(taken.size()) < count) {
+    const auto wanted = std::min<long>(sizeof buffer, count - static_cast<long>(taken.size()));
+    const ssize_t got = read(pipe_end, buffer, static_cast<std::size_t>(wanted));
+    if (got <= 0) {
+      break;
+    }
+    taken.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipe_end);
+  return taken;
+}
+
 }  // namespace
 
 valdren_run run_valdren(const valdren_setup& setup) {
@@ -62,14 +87,24 @@ valdren_run run_valdren(const valdren_setup& setup) {
   const std::string output_path = temp_path("output");
   const std::string errors_path = temp_path("errors");
   std::ofstream(input_path, std::ios::binary) << setup.input;
+  int pipe_ends[2] = {-1, -1};
+  if (setup.pipe_reader_takes >= 0 && pipe(pipe_ends) != 0) {
+    ADD_FAILURE() << "no pipe";
+  }
 
   const pid_t child = fork();
   if (child == 0) {
-    exec_valdren(setup, input_path, output_path, errors_path);
+    exec_valdren(setup, input_path, output_path, errors_path, pipe_ends);
+  }
+  std::string piped;
+  if (setup.pipe_reader_takes >= 0) {
+    close(pipe_ends[1]);
+    piped = read_then_close(pipe_ends[0], setup.pipe_reader_takes);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  valdren_run run{read_file(output_path), read_file(errors_path),
+  valdren_run run{setup.pipe_reader_takes >= 0 ? piped : read_file(output_path),
+                  read_file(errors_path),
                   WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status)};
   unlink(input_path.c_str());
   unlink(output_path.c_str());

@@ -11,9 +11,12 @@ struct valdren_setup {
   const char* input_path = nullptr;
   // Standard output to this path instead of to a file the test reads back.
   const char* output_path = nullptr;
+  // Standard output into a pipe whose reader takes this many bytes and then
+  // goes away; negative for no pipe.
+  long pipe_reader_takes = -1;
+  bool ignore_broken_pipe = false;
   // A cap on the address space, in bytes; 0 for none.
   long memory_limit = 0;
-  bool ignore_broken_pipe = false;
 };
 
 struct valdren_run {

@@ -123,6 +123,48 @@ const transcript decrypt[] = {
 INSTANTIATE_TEST_SUITE_P(Decrypt, Dialogue, testing::ValuesIn(decrypt),
                          [](const auto& info) { return info.param.name; });
 
+// Amounts at and past the ends of the int range, over bytes whose codes are
+// 0, positive and negative.
+const std::string high_bytes("\0A\x80\xff", 4);
+const transcript extreme_keys[] = {
+    {"EncryptAddingLargest", "encrypt\n+ 2147483647\n" + high_bytes + "\n",
+     encrypt_prompts +
+         "1111111111111111111111111111111 10000000000000000000000001000000 "
+         "1111111111111111111111101111111 1111111111111111111111111111110 \n" +
+         hint + bye},
+    {"EncryptSubtractingLargest", "encrypt\n- 2147483647\n" + high_bytes + "\n",
+     encrypt_prompts + "0 0 0 0 \n" + hint + bye},
+    {"EncryptAddingSmallest", "encrypt\n+ -2147483648\n" + high_bytes + "\n",
+     encrypt_prompts + "0 0 0 0 \n" + hint + bye},
+    {"EncryptSubtractingSmallest", "encrypt\n- -2147483648\n" + high_bytes + "\n",
+     encrypt_prompts +
+         "10000000000000000000000000000000 10000000000000000000000001000001 "
+         "1111111111111111111111110000000 1111111111111111111111111111111 \n" +
+         hint + bye},
+    {"EncryptPastLargest", "encrypt\n+ 2147483648\n" + high_bytes + "\n",
+     encrypt_prompts + "\n" + hint + bye},
+    {"DecryptSubtractingLargest", "decrypt\n0 1000001 10000000 11111111\n+ 2147483647\n",
+     decrypt_prompts +
+         std::string("\x01"
+                     "B\x81\0\n",
+                     5) +
+         hint + bye},
+    {"DecryptAddingLargest", "decrypt\n0 1000001 10000000 11111111\n- 2147483647\n",
+     decrypt_prompts + "\xff@\x7f\xfe\n" + hint + bye},
+    {"DecryptBySmallest", "decrypt\n0 1000001 10000000 11111111\n+ -2147483648\n",
+     decrypt_prompts + high_bytes + "\n" + hint + bye},
+    {"DecryptPastLargestUsesLargest", "decrypt\n0 1000001 10000000 11111111\n+ 2147483648\nexit\n",
+     decrypt_prompts +
+         std::string("\x01"
+                     "B\x81\0\n",
+                     5) +
+         hint + bye},
+    {"DecryptPastSmallestUsesSmallest", "decrypt\n0 1000001\n- -2147483649\nexit\n",
+     decrypt_prompts + std::string("\0A\n", 3) + hint + bye},
+};
+INSTANTIATE_TEST_SUITE_P(ExtremeKeys, Dialogue, testing::ValuesIn(extreme_keys),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
   const valdren_run run = run_valdren(
       "encrypt\n- 1\nHi there\ndecrypt\n1000111 1101000 11111 1110011 1100111 1100100 1110001 "
