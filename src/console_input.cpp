@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -116,10 +117,29 @@ int refill(std::streambuf& in) {
   }
 }
 
+// A line that outgrows the buffer may be very long. The stream can tell how
+// much input is left (all of a file, or what a pipe holds), and reserving
+// that much at once spares the copies and fresh pages of growing step by
+// step; the untouched part of a reservation costs no memory. It is only a
+// hint: if that much can't be had, the line grows as it would anyway.
+void make_room_for_what_is_left(std::streambuf& in, std::string& line) {
+  constexpr std::size_t small_room = 64 * 1024;
+  if (line.capacity() - line.size() >= small_room) {
+    return;
+  }
+  const std::streamsize left = in.in_avail();
+  if (left > 0) {
+    try {
+      line.reserve(line.size() + static_cast<std::size_t>(left));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
 // Takes the run that find_end marks out, appending it to taken when that is
 // given, and returns the byte after it, left unread, or EOF.
 template <const char* (*find_end)(const char*, const char*)>
-int take_run(std::string* taken) {
+int take_run(std::string* taken, bool may_be_long = false) {
   std::streambuf& in = *std::cin.rdbuf();
   for (;;) {
     const char* begin = get_area::next(in);
@@ -150,6 +170,9 @@ int take_run(std::string* taken) {
     get_area::consume(in, stop - begin);
     if (stop != end) {
       return std::char_traits<char>::to_int_type(*stop);
+    }
+    if (taken != nullptr && may_be_long) {
+      make_room_for_what_is_left(in, *taken);
     }
   }
 }
@@ -183,7 +206,7 @@ std::string short_input_string_line() {
   if (!input_is_readable()) {
     return line;
   }
-  if (take_run<end_of_line>(&line) == '\n') {
+  if (take_run<end_of_line>(&line, true) == '\n') {
     std::cin.rdbuf()->sbumpc();
   } else if (line.empty()) {
     std::cin.setstate(std::ios::failbit);

@@ -1,0 +1,74 @@
+// Micro-benchmarks of the numeral conversions and the reads that decryption
+// runs once per byte.
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "binary_numerals.h"
+#include "console_input.h"
+#include "redirected_console.h"
+
+namespace {
+
+// Numerals as encryption writes them for printable text under "+ 3".
+std::vector<std::string> sample_numerals(std::size_t count) {
+  std::mt19937 random(1);
+  std::vector<std::string> numerals;
+  for (std::size_t i = 0; i < count; ++i) {
+    numerals.push_back(std::to_string(Decimal_to_Binary(static_cast<int>(35 + random() % 95))));
+  }
+  return numerals;
+}
+
+void BM_Decimal_to_Binary(benchmark::State& state) {
+  int value = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Decimal_to_Binary(value));
+    value = (value + 1) & 1023;
+  }
+}
+BENCHMARK(BM_Decimal_to_Binary);
+
+void BM_Binary_to_Decimal(benchmark::State& state) {
+  const std::vector<std::string> numerals = sample_numerals(4096);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Binary_to_Decimal(numerals[next]));
+    next = (next + 1) % numerals.size();
+  }
+}
+BENCHMARK(BM_Binary_to_Decimal);
+
+// A line of numerals, each followed by a space, read word by word.
+void BM_short_input_string_word(benchmark::State& state) {
+  std::string line;
+  for (const std::string& numeral : sample_numerals(1 << 16)) {
+    line += numeral + ' ';
+  }
+  std::int64_t words = 0;
+  for (auto _ : state) {
+    redirected_console console(line);
+    while (!short_input_string_word().empty()) {
+      ++words;
+    }
+  }
+  state.SetItemsProcessed(words);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_short_input_string_word);
+
+void BM_short_input_string_line(benchmark::State& state) {
+  const std::string input = std::string(static_cast<std::size_t>(state.range(0)), 'a') + '\n';
+  for (auto _ : state) {
+    redirected_console console(input);
+    benchmark::DoNotOptimize(short_input_string_line());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_short_input_string_line)->Arg(64)->Arg(1 << 20);
+
+}  // namespace
