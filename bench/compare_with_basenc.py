@@ -6,12 +6,14 @@ key "+ 3" and decrypts the numerals back, and runs `basenc --base2msbf -w0`
 and `basenc -d --base2msbf` on the same text, alternately, several times.
 Prints the median times and their ratios, the peak resident memory of each
 valdren command per byte of text (from /usr/bin/time -v), and the time per
-MiB across sizes. Every valdren result is checked byte for byte.
+MiB for lines from 1 MiB to 256 MiB. Every valdren result is checked byte
+for byte. Exits with status 1 if a "must" figure is missed.
 
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
 """
 
 import argparse
+import mmap
 import os
 import random
 import statistics
@@ -21,6 +23,7 @@ import tempfile
 import time
 
 MIB = 1 << 20
+KEY = 3
 TEXT_PROMPT = b"Please enter the encrypted text word: "
 KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space "
               b"and the number): ")
@@ -29,17 +32,20 @@ KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space 
 def make_text(size, seed):
     rng = random.Random(seed)
     printable = bytes(range(0x20, 0x7F))
-    # Random bytes mapped onto the printable range, made in slices.
     table = bytes(printable[i % len(printable)] for i in range(256))
     return b"".join(rng.randbytes(min(16 * MIB, size - start)).translate(table)
                     for start in range(0, size, 16 * MIB))
 
 
-def run(command, stdin_path, stdout=subprocess.DEVNULL):
-    with open(stdin_path, "rb") as stdin:
+def numeral(byte):
+    return format(byte + KEY, "b").encode()
+
+
+def timed(command, stdin_path, stdout_path=os.devnull):
+    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
         started = time.perf_counter()
-        done = subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
-        return time.perf_counter() - started, done
+        subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
+        return time.perf_counter() - started
 
 
 def peak_kib(command, stdin_path):
@@ -53,91 +59,124 @@ def peak_kib(command, stdin_path):
     raise RuntimeError("no peak memory in /usr/bin/time's report")
 
 
+def line_after(path, prompt):
+    """The offsets of the line that follows the last prompt in a file."""
+    with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
+        start = m.rfind(prompt) + len(prompt)
+        return start, m.find(b"\n", start)
+
+
 class Inputs:
-    """The text of one size and every file the commands read."""
+    """A text of one size, valdren's inputs for it (the command repeated
+    `lines` times in one session), and its checked numerals."""
 
-    def __init__(self, folder, valdren, size, seed=1):
-        self.size = size
+    def __init__(self, folder, valdren, size, lines=1, seed=1):
+        self.size, self.lines = size, lines
         self.text = make_text(size, seed)
-        self.text_path = os.path.join(folder, f"text-{size}")
-        with open(self.text_path, "wb") as f:
-            f.write(self.text)
-        self.encrypt_path = os.path.join(folder, f"encrypt-{size}")
-        with open(self.encrypt_path, "wb") as f:
-            f.write(b"encrypt\n+ 3\n" + self.text + b"\n")
-        encrypted = subprocess.run([valdren], stdin=open(self.encrypt_path, "rb"),
-                                   stdout=subprocess.PIPE, check=True).stdout
-        start = encrypted.index(TEXT_PROMPT) + len(TEXT_PROMPT)
-        self.numerals = encrypted[start:encrypted.index(b"\n", start)]
-        self.decrypt_path = os.path.join(folder, f"decrypt-{size}")
-        with open(self.decrypt_path, "wb") as f:
-            f.write(b"decrypt\n" + self.numerals + b"\n+ 3\n")
+        self.text_path = self.write(folder, "text", [self.text])
+        self.encrypt_path = self.write(folder, "encrypt",
+                                       [b"encrypt\n+ 3\n", self.text, b"\n"] * lines)
 
-    def check(self, valdren):
-        expected = b" ".join(format(byte + 3, "b").encode() for byte in self.text[:4096])
-        if not self.numerals.startswith(expected) or self.numerals.count(b" ") != self.size:
+        numerals_path = os.path.join(folder, f"numerals-{size}")
+        timed([valdren], self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"]),
+              numerals_path)
+        start, end = line_after(numerals_path, TEXT_PROMPT)
+        with open(numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
+                                                         access=mmap.ACCESS_READ) as m:
+            numerals = memoryview(m)[start:end]
+            self.check_numerals(numerals)
+            self.decrypt_path = self.write(folder, "decrypt",
+                                           [b"decrypt\n", numerals, b"\n+ 3\n"] * lines)
+            numerals.release()
+        os.remove(numerals_path)
+        self.check_decryption(folder, valdren)
+
+    def write(self, folder, name, pieces):
+        path = os.path.join(folder, f"{name}-{self.size}")
+        with open(path, "wb") as f:
+            for piece in pieces:
+                f.write(piece)
+        return path
+
+    def check_numerals(self, numerals):
+        expected_start = b" ".join(numeral(byte) for byte in self.text[:4096]) + b" "
+        expected_length = sum(self.text.count(bytes([byte])) * (len(numeral(byte)) + 1)
+                              for byte in range(0x20, 0x7F))
+        if bytes(numerals[:len(expected_start)]) != expected_start or \
+                len(numerals) != expected_length:
             sys.exit("valdren's numerals are wrong")
-        decrypted = subprocess.run([valdren], stdin=open(self.decrypt_path, "rb"),
-                                   stdout=subprocess.PIPE, check=True).stdout
-        start = decrypted.index(KEY_PROMPT) + len(KEY_PROMPT)
-        if decrypted[start:start + self.size + 1] != self.text + b"\n":
-            sys.exit("valdren did not decrypt its own numerals back to the text")
+
+    def check_decryption(self, folder, valdren):
+        decrypted_path = os.path.join(folder, f"decrypted-{self.size}")
+        once = self.write(folder, "decrypt-once", [b"decrypt\n"])
+        with open(once, "ab") as out, open(self.decrypt_path, "rb") as f:
+            f.readline()
+            out.write(f.read(os.path.getsize(self.decrypt_path) // self.lines - len(b"decrypt\n")))
+        timed([valdren], once, decrypted_path)
+        start, end = line_after(decrypted_path, KEY_PROMPT)
+        with open(decrypted_path, "rb") as f, mmap.mmap(f.fileno(), 0,
+                                                          access=mmap.ACCESS_READ) as m:
+            if m[start:end] != self.text:
+                sys.exit("valdren did not decrypt its own numerals back to the text")
+        os.remove(decrypted_path)
+        os.remove(once)
+
+    def remove(self):
+        for path in (self.text_path, self.encrypt_path, self.decrypt_path):
+            os.remove(path)
 
 
 def compare(folder, valdren, runs):
     inputs = Inputs(folder, valdren, 64 * MIB)
-    inputs.check(valdren)
     basenc_encoded = os.path.join(folder, "basenc-encoded")
-    with open(basenc_encoded, "wb") as out:
-        run(["basenc", "--base2msbf", "-w0"], inputs.text_path, stdout=out)
+    timed(["basenc", "--base2msbf", "-w0"], inputs.text_path, basenc_encoded)
 
     times = {name: [] for name in ("encrypt", "basenc", "decrypt", "basenc -d")}
     for _ in range(runs):
-        times["encrypt"].append(run([valdren], inputs.encrypt_path)[0])
-        times["basenc"].append(run(["basenc", "--base2msbf", "-w0"], inputs.text_path)[0])
-        times["decrypt"].append(run([valdren], inputs.decrypt_path)[0])
-        times["basenc -d"].append(run(["basenc", "-d", "--base2msbf"], basenc_encoded)[0])
+        times["encrypt"].append(timed([valdren], inputs.encrypt_path))
+        times["basenc"].append(timed(["basenc", "--base2msbf", "-w0"], inputs.text_path))
+        times["decrypt"].append(timed([valdren], inputs.decrypt_path))
+        times["basenc -d"].append(timed(["basenc", "-d", "--base2msbf"], basenc_encoded))
     median = {name: statistics.median(values) for name, values in times.items()}
     encrypt_bytes = peak_kib([valdren], inputs.encrypt_path) * 1024 / inputs.size
     decrypt_bytes = peak_kib([valdren], inputs.decrypt_path) * 1024 / inputs.size
+    inputs.remove()
+    os.remove(basenc_encoded)
 
-    encrypt_ratio = median["encrypt"] / median["basenc"]
-    decrypt_ratio = median["decrypt"] / median["basenc -d"]
-    print(f"64 MiB of printable ASCII, key '+ 3', median of {runs} alternating runs\n")
-    rows = [
+    print(f"64 MiB of printable ASCII on one line, key '+ 3', median of {runs} "
+          f"alternating runs; output to /dev/null")
+    for name, values in times.items():
+        print(f"  {name:10} " + " ".join(f"{value:.3f}" for value in values))
+    return [
         ("encrypt vs basenc --base2msbf -w0",
-         f"{median['encrypt']:.3f} s vs {median['basenc']:.3f} s", encrypt_ratio, 1.0, 0.6, "x"),
+         f"{median['encrypt']:.3f} s vs {median['basenc']:.3f} s",
+         median["encrypt"] / median["basenc"], 1.0, 0.6, "x"),
         ("decrypt vs basenc -d --base2msbf",
-         f"{median['decrypt']:.3f} s vs {median['basenc -d']:.3f} s", decrypt_ratio, 1.5, 1.0,
-         "x"),
+         f"{median['decrypt']:.3f} s vs {median['basenc -d']:.3f} s",
+         median["decrypt"] / median["basenc -d"], 1.5, 1.0, "x"),
         ("peak memory, encrypt", "bytes per text byte", encrypt_bytes, 2.5, 1.5, ""),
         ("peak memory, decrypt", "bytes per numeral", decrypt_bytes, 4.5, 1.5, ""),
     ]
-    return rows
 
 
 def scaling(folder, valdren, runs):
-    """Time per MiB of each command, less the fixed cost of starting up."""
-    empty = os.path.join(folder, "empty")
-    with open(empty, "wb") as f:
-        f.write(b"encrypt\n+ 3\n\ndecrypt\n\n+ 3\n")
-    startup = statistics.median(run([valdren], empty)[0] for _ in range(runs * 20))
-    print(f"\nTime per MiB of text (less {startup * 1000:.1f} ms to start), median of "
-          f"{runs} runs, or more on small sizes, where a run takes milliseconds\n")
-    print("| MiB | encrypt ms/MiB | decrypt ms/MiB |")
-    print("|---:|---:|---:|")
+    """Time per MiB of text for lines of each size. Smaller lines come several
+    to a session, 64 MiB in all, so that starting the program, which takes
+    longer than a 1 MiB line does, weighs the same on every size."""
+    print(f"\nTime per MiB of text, lines of each size, median of {runs} runs\n")
+    print("| line MiB | lines per run | encrypt ms/MiB | decrypt ms/MiB |")
+    print("|---:|---:|---:|---:|")
     per_mib = {"encrypt": [], "decrypt": []}
     for mib in (1, 4, 16, 64, 256):
-        inputs = Inputs(folder, valdren, mib * MIB, seed=mib)
+        lines = max(1, 64 // mib)
+        inputs = Inputs(folder, valdren, mib * MIB, lines, seed=mib)
         cells = []
         for name, path in (("encrypt", inputs.encrypt_path), ("decrypt", inputs.decrypt_path)):
-            repeats = runs * max(1, 64 // mib)
-            seconds = statistics.median(run([valdren], path)[0] for _ in range(repeats))
-            per_mib[name].append(max(seconds - startup, 0.0) / mib)
+            seconds = statistics.median(timed([valdren], path) for _ in range(runs))
+            per_mib[name].append(seconds / (mib * lines))
             cells.append(f"{per_mib[name][-1] * 1000:.2f}")
-        print(f"| {mib} | {cells[0]} | {cells[1]} |")
-        for path in (inputs.text_path, inputs.encrypt_path, inputs.decrypt_path):
-            os.remove(path)
+        print(f"| {mib} | {lines} | {cells[0]} | {cells[1]} |")
+        inputs.remove()
     return [(f"time per MiB, {name}, 1 to 256 MiB", "slowest / fastest size",
              max(values) / min(values), 1.3, 1.0, "x") for name, values in per_mib.items()]
 
