@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,4 +111,66 @@ valdren_run run_valdren(const valdren_setup& setup) {
   unlink(output_path.c_str());
   unlink(errors_path.c_str());
   return run;
+}
+
+valdren_session::valdren_session() {
+  int input[2];
+  int output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return;
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(input[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    for (const int end : {input[0], input[1], output[0], output[1]}) {
+      close(end);
+    }
+    execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  to_program_ = input[1];
+  from_program_ = output[0];
+}
+
+valdren_session::~valdren_session() {
+  if (pid_ > 0) {
+    finish();
+  }
+}
+
+void valdren_session::type(const std::string& keys) {
+  if (write(to_program_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    ADD_FAILURE() << "could not type " << keys;
+  }
+}
+
+std::string valdren_session::read_until(const std::string& ending) {
+  std::string arrived;
+  const auto ends_as_wanted = [&] {
+    return arrived.size() >= ending.size() &&
+           arrived.compare(arrived.size() - ending.size(), ending.size(), ending) == 0;
+  };
+  pollfd readable{from_program_, POLLIN, 0};
+  while (!ends_as_wanted() && poll(&readable, 1, 5000) == 1) {
+    char buffer[4096];
+    const ssize_t got = read(from_program_, buffer, sizeof buffer);
+    if (got <= 0) {
+      break;
+    }
+    arrived.append(buffer, static_cast<std::size_t>(got));
+  }
+  return arrived;
+}
+
+int valdren_session::finish() {
+  close(to_program_);
+  close(from_program_);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

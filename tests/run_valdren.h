@@ -30,4 +30,28 @@ inline valdren_run run_valdren(const std::string& input) {
   return run_valdren(valdren_setup{input});
 }
 
+// The program held in a dialogue over pipes, as a user holds it at a
+// terminal: each answer is typed only once the output asking for it has
+// arrived, and input stays open in between.
+class valdren_session {
+ public:
+  valdren_session();
+  ~valdren_session();
+  valdren_session(const valdren_session&) = delete;
+  valdren_session& operator=(const valdren_session&) = delete;
+
+  void type(const std::string& keys);
+  // What arrives until it ends with ending, or until a few seconds pass
+  // without it, so that a program that waits without prompting fails the
+  // test rather than hanging it.
+  std::string read_until(const std::string& ending);
+  // Closes the input and returns the exit status.
+  int finish();
+
+ private:
+  int pid_ = -1;
+  int to_program_ = -1;
+  int from_program_ = -1;
+};
+
 #endif  // VALDREN_TESTS_RUN_VALDREN_H_

@@ -175,6 +175,35 @@ TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
   EXPECT_EQ(run.exit_status, 0);
 }
 
+// At a terminal the user answers what is on the screen, so every prompt,
+// and every result line, must arrive before the program waits for input.
+TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
+  const std::string key_prompt =
+      "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
+  const std::string numerals_prompt =
+      "Please enter the encrypted binary numbers separated by spaces:";
+  const std::string decrypt_key_prompt =
+      "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
+  valdren_session session;
+  EXPECT_EQ(session.read_until(banner), banner);
+  session.type("encrypt\n");
+  EXPECT_EQ(session.read_until(key_prompt), key_prompt);
+  session.type("+ 3\n");
+  EXPECT_EQ(session.read_until(encrypt_prompts.substr(key_prompt.size())),
+            encrypt_prompts.substr(key_prompt.size()));
+  session.type("abc\n");
+  EXPECT_EQ(session.read_until(hint), "1100100 1100101 1100110 \n" + hint);
+  session.type("decrypt\n");
+  EXPECT_EQ(session.read_until(numerals_prompt), numerals_prompt);
+  session.type("1100100 1100101\n");
+  EXPECT_EQ(session.read_until(decrypt_key_prompt), decrypt_key_prompt);
+  session.type("+ 3\n");
+  EXPECT_EQ(session.read_until(hint), "ab\n" + hint);
+  session.type("exit\n");
+  EXPECT_EQ(session.read_until(bye), hint + bye);
+  EXPECT_EQ(session.finish(), 0);
+}
+
 // Long lines cross the boundaries of every buffer on their way through.
 TEST(Dialogue, LongLinesComeBackWhole) {
   std::string text;
