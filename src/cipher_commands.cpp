@@ -1,5 +1,6 @@
 #include "cipher_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>

@@ -20,9 +20,8 @@ bool is_white_space(char c) {
 }
 
 // Each of these finds where a run of bytes ends within [begin, end): the
-// first byte that doesn't belong to it, or end.
-
-// Plain loops: these runs are mostly short, too short for an unrolled search.
+// first byte that doesn't belong to it, or end. The runs of white space are
+// mostly short, too short to gain from an unrolled search.
 
 const char* end_of_white_space(const char* begin, const char* end) {
   while (begin != end && is_white_space(*begin)) {
