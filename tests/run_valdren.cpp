@@ -27,10 +27,12 @@ std::string read_file(const std::string& path) {
 
 void redirect(const char* path, int flags, int target) {
   const int fd = open(path, flags, 0600);
-  if (fd < 0 || dup2(fd, target) < 0) {
+  if (fd < 0 || (fd != target && dup2(fd, target) < 0)) {
     _exit(126);
   }
-  close(fd);
+  if (fd != target) {
+    close(fd);
+  }
 }
 
 // Runs in the forked child; never returns.
