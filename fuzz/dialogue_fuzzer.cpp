@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "dialogue_texts.h"
 #include "redirected_console.h"
 
 // The program's main, renamed for this build.
@@ -21,11 +22,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string banner =
-      "Welcome to Valdren.\n"
-      "Due to voice recognition reasons, this product cannot use Chinese.\n"
-      "So, may I ask if you need to encrypt or decrypt?\n";
-  static const std::string farewell = "Bye~\n";
   int status = 0;
   std::string output;
   {
@@ -33,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     status = valdren_main();
     output = console.output();
   }
-  const bool ends_with_farewell =
-      output.size() >= farewell.size() &&
-      output.compare(output.size() - farewell.size(), farewell.size(), farewell) == 0;
+  const bool ends_with_farewell = output.size() >= bye.size() &&
+                                  output.compare(output.size() - bye.size(), bye.size(), bye) == 0;
   if (status != 0 || output.compare(0, banner.size(), banner) != 0 || !ends_with_farewell) {
     std::abort();
   }

@@ -7,14 +7,10 @@
 #include <csignal>
 #include <string>
 
+#include "dialogue_texts.h"
 #include "run_valdren.h"
 
 namespace {
-
-const std::string banner =
-    "Welcome to Valdren.\n"
-    "Due to voice recognition reasons, this product cannot use Chinese.\n"
-    "So, may I ask if you need to encrypt or decrypt?\n";
 
 // A long encryption, so that output is still being written when it fails.
 std::string long_encryption() {
@@ -50,7 +46,7 @@ TEST(Faults, EmptyInputEndsCleanly) {
   valdren_setup setup;
   setup.input_path = "/dev/null";
   const valdren_run run = run_valdren(setup);
-  EXPECT_EQ(run.output, banner + "Bye~\n");
+  EXPECT_EQ(run.output, banner + bye);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exit_status, 0);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cipher_commands.h"
+#include "dialogue_texts.h"
 #include "redirected_console.h"
 
 // What a command wrote after its last prompt, without the closing line end;
@@ -23,15 +24,13 @@ inline std::string encrypt(char sign, int amount, const std::string& text) {
   redirected_console console(std::string(1, sign) + " " + std::to_string(amount) + "\n" + text +
                              "\n");
   encryption_word_of_ASCII();
-  return result_line(console.output(), "Please enter the encrypted text word: ");
+  return result_line(console.output(), encrypt_text_prompt);
 }
 
 inline std::string decrypt(const std::string& numerals, char sign, int amount) {
   redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n");
   decrypt_word_of_ASCII();
-  return result_line(
-      console.output(),
-      "Please enter the decrypt key (type '-' or '+' followed by space and the number): ");
+  return result_line(console.output(), decrypt_key_prompt);
 }
 
 // Encryption writes every code of 0 or less as the numeral 0, which decrypts

@@ -5,23 +5,10 @@
 
 #include <string>
 
+#include "dialogue_texts.h"
 #include "run_valdren.h"
 
 namespace {
-
-const std::string banner =
-    "Welcome to Valdren.\n"
-    "Due to voice recognition reasons, this product cannot use Chinese.\n"
-    "So, may I ask if you need to encrypt or decrypt?\n";
-const std::string hint = "You can type 'encrypt' or 'decrypt' or 'exit'\n";
-const std::string bye = "Bye~\n";
-const std::string encrypt_prompts =
-    "Please enter the encryption key (type '-' or '+' followed by space and the number): "
-    "Please enter the encrypted text word: ";
-const std::string invalid_key = "Invalid encryption key. Please use '+' or '-'.\n";
-const std::string decrypt_prompts =
-    "Please enter the encrypted binary numbers separated by spaces:"
-    "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
 
 struct transcript {
   const char* name;
@@ -178,23 +165,16 @@ TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
 // At a terminal the user answers what is on the screen, so every prompt,
 // and every result line, must arrive before the program waits for input.
 TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
-  const std::string key_prompt =
-      "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
-  const std::string numerals_prompt =
-      "Please enter the encrypted binary numbers separated by spaces:";
-  const std::string decrypt_key_prompt =
-      "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   valdren_session session;
   EXPECT_EQ(session.read_until(banner), banner);
   session.type("encrypt\n");
-  EXPECT_EQ(session.read_until(key_prompt), key_prompt);
+  EXPECT_EQ(session.read_until(encrypt_key_prompt), encrypt_key_prompt);
   session.type("+ 3\n");
-  EXPECT_EQ(session.read_until(encrypt_prompts.substr(key_prompt.size())),
-            encrypt_prompts.substr(key_prompt.size()));
+  EXPECT_EQ(session.read_until(encrypt_text_prompt), encrypt_text_prompt);
   session.type("abc\n");
   EXPECT_EQ(session.read_until(hint), "1100100 1100101 1100110 \n" + hint);
   session.type("decrypt\n");
-  EXPECT_EQ(session.read_until(numerals_prompt), numerals_prompt);
+  EXPECT_EQ(session.read_until(decrypt_numerals_prompt), decrypt_numerals_prompt);
   session.type("1100100 1100101\n");
   EXPECT_EQ(session.read_until(decrypt_key_prompt), decrypt_key_prompt);
   session.type("+ 3\n");
