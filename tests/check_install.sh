@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and checks that the program and its
+# manual page land where a user looks for them.
+set -eu
+cmake_command=$1
+build=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+"$cmake_command" --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/valdren" || { echo "no bin/valdren under the prefix"; exit 1; }
+manual=$(find "$prefix" -path '*/man1/valdren.1' | head -n 1)
+test -n "$manual" || { echo "no man1/valdren.1 under the prefix"; exit 1; }
+printf 'exit\n' | "$prefix/bin/valdren" | tail -n 1 | grep -qx 'Bye~'
