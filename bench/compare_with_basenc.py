@@ -77,19 +77,22 @@ class Inputs:
         self.encrypt_path = self.write(folder, "encrypt",
                                        [b"encrypt\n+ 3\n", self.text, b"\n"] * lines)
 
+        # One command of each kind, to check valdren's results by.
+        encrypt_once = self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"])
         numerals_path = os.path.join(folder, f"numerals-{size}")
-        timed([valdren], self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"]),
-              numerals_path)
+        timed([valdren], encrypt_once, numerals_path)
         start, end = line_after(numerals_path, TEXT_PROMPT)
         with open(numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
                                                          access=mmap.ACCESS_READ) as m:
             numerals = memoryview(m)[start:end]
             self.check_numerals(numerals)
-            self.decrypt_path = self.write(folder, "decrypt",
-                                           [b"decrypt\n", numerals, b"\n+ 3\n"] * lines)
+            decrypt_block = [b"decrypt\n", numerals, b"\n+ 3\n"]
+            decrypt_once = self.write(folder, "decrypt-once", decrypt_block)
+            self.decrypt_path = self.write(folder, "decrypt", decrypt_block * lines)
             numerals.release()
-        os.remove(numerals_path)
-        self.check_decryption(folder, valdren)
+        self.check_decryption(folder, valdren, decrypt_once)
+        for path in (encrypt_once, numerals_path, decrypt_once):
+            os.remove(path)
 
     def write(self, folder, name, pieces):
         path = os.path.join(folder, f"{name}-{self.size}")
@@ -106,20 +109,15 @@ class Inputs:
                 len(numerals) != expected_length:
             sys.exit("valdren's numerals are wrong")
 
-    def check_decryption(self, folder, valdren):
+    def check_decryption(self, folder, valdren, decrypt_once):
         decrypted_path = os.path.join(folder, f"decrypted-{self.size}")
-        once = self.write(folder, "decrypt-once", [b"decrypt\n"])
-        with open(once, "ab") as out, open(self.decrypt_path, "rb") as f:
-            f.readline()
-            out.write(f.read(os.path.getsize(self.decrypt_path) // self.lines - len(b"decrypt\n")))
-        timed([valdren], once, decrypted_path)
+        timed([valdren], decrypt_once, decrypted_path)
         start, end = line_after(decrypted_path, KEY_PROMPT)
         with open(decrypted_path, "rb") as f, mmap.mmap(f.fileno(), 0,
                                                           access=mmap.ACCESS_READ) as m:
             if m[start:end] != self.text:
                 sys.exit("valdren did not decrypt its own numerals back to the text")
         os.remove(decrypted_path)
-        os.remove(once)
 
     def remove(self):
         for path in (self.text_path, self.encrypt_path, self.decrypt_path):
