@@ -1,13 +1,15 @@
 #include "console_input.h"
 
+#include <unistd.h>
+
 #include <bit>
-#include <climits>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <limits>
-#include <new>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -71,126 +73,112 @@ const char* end_of_word(const char* begin, const char* end) {
   return p;
 }
 
-// std::streambuf keeps its read pointers protected. Words and lines are
-// scanned in place in the stream's buffer, rather than with a call per byte,
-// through member pointers formed in this derived class, as the language
-// allows.
-struct get_area : std::streambuf {
-  static const char* next(std::streambuf& in) { return (in.*&get_area::gptr)(); }
-  static const char* end(std::streambuf& in) { return (in.*&get_area::egptr)(); }
-  static void consume(std::streambuf& in, std::ptrdiff_t count) {
-    for (; count > INT_MAX; count -= INT_MAX) {
-      (in.*&get_area::gbump)(INT_MAX);
-    }
-    (in.*&get_area::gbump)(static_cast<int>(count));
+// The reads scan the program's own buffer. Anything else in std::cin reads
+// as failed input rather than being scanned as what it is not.
+console_buffer* program_input() {
+  std::streambuf* in = std::cin.rdbuf();
+  if (in == nullptr || typeid(*in) != typeid(console_buffer)) {
+    std::cin.setstate(std::ios::badbit);
+    return nullptr;
   }
-};
+  return static_cast<console_buffer*>(in);
+}
 
 // Like the stream's own reads: once input has ended or failed, fail at once.
-bool input_is_readable() {
-  if (std::cin.good()) {
-    return true;
+console_buffer* readable_input() {
+  if (!std::cin.good()) {
+    std::cin.setstate(std::ios::failbit);
+    return nullptr;
   }
-  std::cin.setstate(std::ios::failbit);
-  return false;
-}
-
-// Asks the stream for more input once its buffer is used up, flushing
-// standard output first since that may wait for the user. Returns the next
-// byte, unread, or EOF at the end of input or after a read error, which it
-// records in the stream's state.
-int refill(std::streambuf& in) {
-  if (std::ostream* out = std::cin.tie()) {
-    out->flush();
-  }
-  try {
-    const int byte = in.sgetc();
-    if (byte == EOF) {
-      std::cin.setstate(std::ios::eofbit);
-    }
-    return byte;
-  } catch (const std::ios_base::failure&) {
-    // The library's file buffer throws on a failed read; errno still says why.
-    std::cin.setstate(std::ios::badbit);
-    return EOF;
-  }
-}
-
-// A line that outgrows the buffer may be very long. The stream can tell how
-// much input is left (all of a file, or what a pipe holds), and reserving
-// that much at once spares the copies and fresh pages of growing step by
-// step; the untouched part of a reservation costs no memory. It is only a
-// hint: if that much can't be had, the line grows as it would anyway.
-void make_room_for_what_is_left(std::streambuf& in, std::string& line) {
-  constexpr std::size_t small_room = 64 * 1024;
-  if (line.capacity() - line.size() >= small_room) {
-    return;
-  }
-  const std::streamsize left = in.in_avail();
-  if (left > 0) {
-    try {
-      line.reserve(line.size() + static_cast<std::size_t>(left));
-    } catch (const std::bad_alloc&) {
-    }
-  }
+  return program_input();
 }
 
 // Takes the run that find_end marks out, appending it to taken when that is
 // given, and returns the byte after it, left unread, or EOF.
 template <const char* (*find_end)(const char*, const char*)>
-int take_run(std::string* taken, bool may_be_long = false) {
-  std::streambuf& in = *std::cin.rdbuf();
+int take_run(console_buffer& in, std::string* taken) {
   for (;;) {
-    const char* begin = get_area::next(in);
-    const char* end = get_area::end(in);
-    if (begin == end) {
-      const int byte = refill(in);
-      if (byte == EOF) {
+    const std::string_view unread = in.unread();
+    if (unread.empty()) {
+      if (!in.refill()) {
+        std::cin.setstate(std::ios::eofbit);
         return EOF;
       }
-      begin = get_area::next(in);
-      end = get_area::end(in);
-      if (begin == end) {  // a buffer that hands out one byte at a time
-        const char next = static_cast<char>(byte);
-        if (find_end(&next, &next + 1) == &next) {
-          return byte;
-        }
-        if (taken != nullptr) {
-          taken->push_back(next);
-        }
-        in.sbumpc();
-        continue;
-      }
+      continue;
     }
-    const char* stop = find_end(begin, end);
+    const char* stop = find_end(unread.data(), unread.data() + unread.size());
+    const auto length = static_cast<std::size_t>(stop - unread.data());
     if (taken != nullptr) {
-      taken->append(begin, static_cast<std::size_t>(stop - begin));
+      taken->append(unread.data(), length);
     }
-    get_area::consume(in, stop - begin);
-    if (stop != end) {
+    in.consume(length);
+    if (length != unread.size()) {
       return std::char_traits<char>::to_int_type(*stop);
-    }
-    if (taken != nullptr && may_be_long) {
-      make_room_for_what_is_left(in, *taken);
     }
   }
 }
 
-std::string word_across_buffers() {
+std::string word_across_buffers(console_buffer& in) {
   std::string word;
-  if (take_run<end_of_white_space>(nullptr) == EOF) {
+  if (take_run<end_of_white_space>(in, nullptr) == EOF) {
     std::cin.setstate(std::ios::failbit);
   } else {
-    take_run<end_of_word>(&word);
+    take_run<end_of_word>(in, &word);
   }
   return word;
 }
 
 }  // namespace
 
+input_source standard_input() {
+  return [](char* into, std::size_t room) -> long {
+    for (;;) {
+      const ssize_t got = read(STDIN_FILENO, into, room);
+      if (got >= 0 || errno != EINTR) {
+        return static_cast<long>(got);
+      }
+    }
+  };
+}
+
+console_buffer::console_buffer(input_source source, std::size_t block_size)
+    : source_(std::move(source)), block_(block_size) {
+  setg(block_.data(), block_.data(), block_.data());
+}
+
+bool console_buffer::refill() {
+  if (gptr() != egptr()) {
+    return true;
+  }
+  if (source_done_) {
+    return false;
+  }
+  std::cout.flush();
+  const long got = source_(block_.data(), block_.size());
+  if (got <= 0) {
+    read_error_ = got < 0 ? errno : 0;
+    source_done_ = true;
+    return false;
+  }
+  setg(block_.data(), block_.data(), block_.data() + got);
+  return true;
+}
+
+console_buffer::int_type console_buffer::underflow() {
+  return refill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
 int short_input_int() {
+  const bool was_readable = std::cin.good();
   int number = 0;
   std::cin >> number;
+  // A number that ran into the end of input is just the end of input, unless
+  // its digits were too many; anything else that fails here was no number.
+  if (was_readable && std::cin.fail() && (number != 0 || !std::cin.eof())) {
+    if (console_buffer* in = program_input()) {
+      in->set_number_fault(number != 0 ? "out of range" : "not a number");
+    }
+  }
   return number;
 }
 
@@ -202,11 +190,12 @@ char short_input_char() {
 
 std::string short_input_string_line() {
   std::string line;
-  if (!input_is_readable()) {
+  console_buffer* in = readable_input();
+  if (in == nullptr) {
     return line;
   }
-  if (take_run<end_of_line>(&line, true) == '\n') {
-    std::cin.rdbuf()->sbumpc();
+  if (take_run<end_of_line>(*in, &line) == '\n') {
+    in->consume(1);
   } else if (line.empty()) {
     std::cin.setstate(std::ios::failbit);
   }
@@ -214,31 +203,35 @@ std::string short_input_string_line() {
 }
 
 std::string short_input_string_word() {
-  if (!input_is_readable()) {
+  console_buffer* in = readable_input();
+  if (in == nullptr) {
     return {};
   }
   // Most words lie whole in the buffer, followed by the byte that ends them,
   // and are cut out in a single pass; the rest take the general way.
-  std::streambuf& in = *std::cin.rdbuf();
-  const char* begin = get_area::next(in);
-  const char* end = get_area::end(in);
-  const char* start = end_of_white_space(begin, end);
+  const std::string_view unread = in->unread();
+  const char* end = unread.data() + unread.size();
+  const char* start = end_of_white_space(unread.data(), end);
   const char* stop = end_of_word(start, end);
   if (stop != end) {
-    get_area::consume(in, stop - begin);
+    in->consume(static_cast<std::size_t>(stop - unread.data()));
     return std::string(start, stop);
   }
-  return word_across_buffers();
+  return word_across_buffers(*in);
 }
 
 bool line_has_another_word() {
-  if (!input_is_readable()) {
+  console_buffer* in = readable_input();
+  if (in == nullptr) {
     return false;
   }
-  const int next = take_run<end_of_blanks>(nullptr);
+  const int next = take_run<end_of_blanks>(*in, nullptr);
   return next != EOF && next != '\n';
 }
 
 void discard_rest_of_line() {
-  std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  console_buffer* in = readable_input();
+  if (in != nullptr && take_run<end_of_line>(*in, nullptr) == '\n') {
+    in->consume(1);
+  }
 }

@@ -1,14 +1,64 @@
-// The reads through which every piece of user input enters the program.
+// The reads through which every piece of user input enters the program, and
+// the buffer that they read from.
 //
-// They all take from std::cin and share its read position and its sticky
-// failed state: once a read has failed, or has run into the end of input,
-// every later read fails at once, and words and lines come back empty. A read
-// error puts std::cin into its bad state. Standard output is flushed before a
+// The reads take from std::cin, whose buffer must be a console_buffer, and
+// share its read position and its sticky failed state: once a read has
+// failed, or has run into the end of input, every later read fails at once,
+// and words and lines come back empty. Standard output is flushed before a
 // read waits for input, so a prompt is on the screen first.
 #ifndef VALDREN_CONSOLE_INPUT_H_
 #define VALDREN_CONSOLE_INPUT_H_
 
+#include <cstddef>
+#include <functional>
+#include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
+
+// Where input comes from: puts up to room bytes at into and returns how
+// many, 0 at the end of input, or -1 with errno set when the read failed.
+using input_source = std::function<long(char* into, std::size_t room)>;
+
+// Standard input, read with read(2) and retried when a signal interrupts it.
+input_source standard_input();
+
+// The buffer of std::cin in this program. It reads its source in blocks and
+// lets the reads scan what it holds in place. Once the source has ended or
+// failed it reads no more.
+class console_buffer final : public std::streambuf {
+ public:
+  static constexpr std::size_t default_block_size = 128 * 1024;
+
+  explicit console_buffer(input_source source, std::size_t block_size = default_block_size);
+
+  // What has been read from the source and not yet taken.
+  std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+  // Takes count bytes of what is unread.
+  void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
+  // Reads the next block once everything is taken, flushing standard output
+  // first since the read may wait. False at the end of input or after a
+  // failed read.
+  bool refill();
+
+  // The errno of the read that failed, or 0.
+  int read_error() const { return read_error_; }
+
+  // Why a number could not be read, or nullptr: a number that can't be
+  // read ends the dialogue early, and the program's exit status says so.
+  const char* number_fault() const { return number_fault_; }
+  void set_number_fault(const char* why) { number_fault_ = why; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  input_source source_;
+  std::vector<char> block_;
+  bool source_done_ = false;
+  int read_error_ = 0;
+  const char* number_fault_ = nullptr;
+};
 
 // Skips white space, line ends included, then reads an optionally signed
 // decimal number and leaves the byte after it unread. If what follows is not

@@ -1,5 +1,8 @@
 // Valdren: encrypts a line of text as binary numerals of shifted byte codes,
 // and decrypts them back, in a dialogue on standard input and output.
+//
+// The tests and fuzz targets build this file with main renamed to
+// valdren_main, and call run_dialogue over input of their own.
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,12 +16,12 @@
 
 namespace {
 
-int report_system_error(const char* what) {
-  std::cerr << "valdren: " << what << ": " << std::strerror(errno) << std::endl;
+int report_failure(const char* what, const char* why) {
+  std::cerr << "valdren: " << what << ": " << why << std::endl;
   return EXIT_FAILURE;
 }
 
-int run_command_loop() {
+void run_command_loop() {
   std::cout << "Welcome to Valdren." << std::endl
             << "Due to voice recognition reasons, this product cannot use Chinese." << std::endl
             << "So, may I ask if you need to encrypt or decrypt?" << std::endl;
@@ -36,24 +39,39 @@ int run_command_loop() {
     }
     std::cout << "You can type 'encrypt' or 'decrypt' or 'exit'" << std::endl;
   }
-  if (!std::cout) {
-    return report_system_error("write error");
-  }
-  if (std::cin.bad()) {
-    return report_system_error("read error");
-  }
-  std::cout << "Bye~" << std::endl;
-  return std::cout ? EXIT_SUCCESS : report_system_error("write error");
 }
 
 }  // namespace
 
+// The whole dialogue over input, which std::cin must read from, and its exit
+// status. Input that ends is a normal end; input that fails is not, and
+// neither is a key amount that couldn't be read, since the commands after it
+// were skipped.
+int run_dialogue(const console_buffer& input) {
+  run_command_loop();
+  if (!std::cout) {
+    return report_failure("write error", std::strerror(errno));
+  }
+  if (input.read_error() != 0) {
+    return report_failure("read error", std::strerror(input.read_error()));
+  }
+  std::cout << "Bye~" << std::endl;
+  if (!std::cout) {
+    return report_failure("write error", std::strerror(errno));
+  }
+  if (input.number_fault() != nullptr) {
+    return report_failure("key amount", input.number_fault());
+  }
+  return EXIT_SUCCESS;
+}
+
 int main() {
-  // Without stdio sync, std::cin gets a buffer of its own, which the reads
-  // scan in place, and std::cout stops paying a call per write.
+  // std::cout stops paying a call into stdio per write.
   std::ios::sync_with_stdio(false);
   try {
-    return run_command_loop();
+    console_buffer input(standard_input());
+    std::cin.rdbuf(&input);
+    return run_dialogue(input);
   } catch (const std::bad_alloc&) {
     std::cerr << "valdren: out of memory" << std::endl;
     return EXIT_FAILURE;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <sstream>
 #include <string>
 
 #include "redirected_console.h"
@@ -140,43 +142,60 @@ TEST(ConsoleInput, DiscardRestOfLineDropsThroughTheLineFeed) {
   EXPECT_EQ(short_input_string_line(), "next line");
 }
 
-// A stream buffer without a buffer of its own hands out a byte per call;
-// the reads must work the same over it.
-class unbuffered_input : public std::streambuf {
- public:
-  explicit unbuffered_input(std::string bytes) : bytes_(std::move(bytes)) {}
-
- protected:
-  int_type underflow() override {
-    return next_ < bytes_.size() ? traits_type::to_int_type(bytes_[next_]) : traits_type::eof();
+TEST(ConsoleInput, IntReadsTellWhyANumberFailed) {
+  const struct {
+    const char* input;
+    const char* fault;
+  } cases[] = {
+      {"12\n", nullptr},
+      {"x", "not a number"},
+      {"-\n+", "not a number"},
+      {"99999999999", "out of range"},
+      {"-99999999999\n", "out of range"},
+      {"  \n", nullptr},  // the end of input
+      {"-", nullptr},
+  };
+  for (const auto& c : cases) {
+    redirected_console console(c.input);
+    short_input_int();
+    EXPECT_STREQ(console.input().number_fault(), c.fault) << c.input;
   }
-  int_type uflow() override {
-    const int_type byte = underflow();
-    next_ += next_ < bytes_.size() ? 1 : 0;
-    return byte;
-  }
+}
 
- private:
-  std::string bytes_;
-  std::size_t next_ = 0;
-};
+TEST(ConsoleInput, AFailedNumberAfterFailedInputIsNoFaultOfIts) {
+  redirected_console console("x 12");
+  EXPECT_EQ(short_input_string_line(), "x 12");
+  short_input_int();  // fails at the end of input
+  EXPECT_EQ(console.input().number_fault(), nullptr);
+}
 
-TEST(ConsoleInput, ReadsWorkOverAnUnbufferedStream) {
-  unbuffered_input input(" decrypt 101 1\t\n+ 3\nwhole line\nlast");
+TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {
+  int reads = 0;
+  console_buffer input([&reads](char* into, std::size_t) -> long {
+    if (++reads == 1) {
+      *into = 'a';
+      return 1;
+    }
+    errno = EIO;
+    return -1;
+  });
   std::streambuf* saved = std::cin.rdbuf(&input);
-  EXPECT_EQ(short_input_string_word(), "decrypt");
-  EXPECT_TRUE(line_has_another_word());
-  EXPECT_EQ(short_input_string_word(), "101");
-  EXPECT_TRUE(line_has_another_word());
-  EXPECT_EQ(short_input_string_word(), "1");
-  EXPECT_FALSE(line_has_another_word());
-  discard_rest_of_line();
-  EXPECT_EQ(short_input_char(), '+');
-  EXPECT_EQ(short_input_int(), 3);
-  discard_rest_of_line();
-  EXPECT_EQ(short_input_string_line(), "whole line");
-  EXPECT_EQ(short_input_string_word(), "last");
-  EXPECT_FALSE(std::cin.fail());
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_word(), "a");
+  EXPECT_EQ(short_input_string_word(), "");
+  EXPECT_EQ(short_input_char(), '\0');
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_line(), "");
+  std::cin.rdbuf(saved);
+  std::cin.clear();
+  EXPECT_EQ(input.read_error(), EIO);
+  EXPECT_EQ(reads, 2);  // a source that failed is not asked again
+}
+
+TEST(ConsoleBuffer, ReadsFailOnAnyOtherBuffer) {
+  std::stringbuf other("encrypt\n");
+  std::streambuf* saved = std::cin.rdbuf(&other);
+  std::cin.clear();
   EXPECT_EQ(short_input_string_word(), "");
   EXPECT_TRUE(std::cin.fail());
   std::cin.rdbuf(saved);

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace dialogue_texts;
+
 // A long encryption, so that output is still being written when it fails.
 std::string long_encryption() {
   return "encrypt\n+ 1\n" + std::string(1 << 20, 'a') + "\nexit\n";

@@ -5,15 +5,21 @@
 
 #include <string>
 
+#include "console_input.h"
 #include "dialogue_texts.h"
+#include "in_process_dialogue.h"
 #include "run_valdren.h"
 
 namespace {
+
+using namespace dialogue_texts;
 
 struct transcript {
   const char* name;
   std::string input;
   std::string output_after_banner;
+  std::string errors = "";
+  int exit_status = 0;
 };
 
 void PrintTo(const transcript& t, std::ostream* out) {
@@ -25,8 +31,22 @@ class Dialogue : public testing::TestWithParam<transcript> {};
 TEST_P(Dialogue, WritesExactlyTheTranscript) {
   const valdren_run run = run_valdren(GetParam().input);
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, GetParam().errors);
+  EXPECT_EQ(run.exit_status, GetParam().exit_status);
+}
+
+// Input arrives in pieces of any size, from a pipe or a terminal, and each
+// read must carry a word, a number, a line or a line end across the places
+// where one piece ends and the buffer reads the next.
+TEST_P(Dialogue, WritesTheSameWhateverSizeTheInputArrivesIn) {
+  const std::size_t block = console_buffer::default_block_size;
+  for (const std::size_t chunk : {1UL, 2UL, 3UL, 7UL, 8UL, 9UL, 4095UL, 4096UL, 4097UL, 65536UL,
+                                  block - 1, block, block + 1}) {
+    const dialogue_run run = run_in_process(GetParam().input, chunk);
+    EXPECT_EQ(run.output, banner + GetParam().output_after_banner) << "chunk " << chunk;
+    EXPECT_EQ(run.errors, GetParam().errors) << "chunk " << chunk;
+    EXPECT_EQ(run.exit_status, GetParam().exit_status) << "chunk " << chunk;
+  }
 }
 
 const transcript command_loop[] = {
@@ -71,9 +91,16 @@ const transcript encrypt[] = {
     {"AddingTheSmallestAmount", "encrypt\n+ -2147483648\na\n",
      encrypt_prompts + "0 \n" + hint + bye},
     // A failed amount fails the input: the text reads as empty and the loop ends.
-    {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye},
-    {"AmountOutOfRange", "encrypt\n+ 99999999999\nabc\nexit\n",
-     encrypt_prompts + "\n" + hint + bye},
+    {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye,
+     "valdren: key amount: not a number\n", 1},
+    {"AmountOutOfRange", "encrypt\n+ 99999999999\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye,
+     "valdren: key amount: out of range\n", 1},
+    {"AmountOutOfRangeAtTheEndOfInput", "encrypt\n+ 99999999999",
+     encrypt_prompts + "\n" + hint + bye, "valdren: key amount: out of range\n", 1},
+    // The digit is taken as the sign, and the amount is looked for on the
+    // text's line: the commands after it are skipped, so the run fails.
+    {"AmountMissing", "encrypt\n3\nabc\nencrypt\n+ 1\nabc\n", encrypt_prompts + "\n" + hint + bye,
+     "valdren: key amount: not a number\n", 1},
     {"InputEndsBeforeTheKey", "encrypt\n", encrypt_prompts + "\n" + hint + bye},
     {"InputEndsBeforeTheText", "encrypt\n+ 3", encrypt_prompts + "\n" + hint + bye},
     {"TextWithoutLineEnd", "encrypt\n+ 0\nA", encrypt_prompts + "1000001 \n" + hint + bye},
@@ -100,8 +127,9 @@ const transcript decrypt[] = {
     {"SmallestAmount", "decrypt\n1001000\n- -2147483648\n", decrypt_prompts + "H\n" + hint + bye},
     // Out of range reads as the nearest limit and fails the input.
     {"AmountOutOfRange", "decrypt\n1001000\n- 99999999999\nexit\n",
-     decrypt_prompts + "G\n" + hint + bye},
-    {"AmountNotANumber", "decrypt\n1001000\n+ x\nexit\n", decrypt_prompts + "H\n" + hint + bye},
+     decrypt_prompts + "G\n" + hint + bye, "valdren: key amount: out of range\n", 1},
+    {"AmountNotANumber", "decrypt\n1001000\n+ x\nexit\n", decrypt_prompts + "H\n" + hint + bye,
+     "valdren: key amount: not a number\n", 1},
     {"EmptyListAtTheEndOfInput", "decrypt\n", decrypt_prompts + "\n" + hint + bye},
     {"InputEndsAfterTheNumerals", "decrypt\n1001000 1101001 ",
      decrypt_prompts + "Hi\n" + hint + bye},
@@ -129,7 +157,7 @@ const transcript extreme_keys[] = {
          "1111111111111111111111110000000 1111111111111111111111111111111 \n" +
          hint + bye},
     {"EncryptPastLargest", "encrypt\n+ 2147483648\n" + high_bytes + "\n",
-     encrypt_prompts + "\n" + hint + bye},
+     encrypt_prompts + "\n" + hint + bye, "valdren: key amount: out of range\n", 1},
     {"DecryptSubtractingLargest", "decrypt\n0 1000001 10000000 11111111\n+ 2147483647\n",
      decrypt_prompts +
          std::string("\x01"
@@ -145,9 +173,11 @@ const transcript extreme_keys[] = {
          std::string("\x01"
                      "B\x81\0\n",
                      5) +
-         hint + bye},
+         hint + bye,
+     "valdren: key amount: out of range\n", 1},
     {"DecryptPastSmallestUsesSmallest", "decrypt\n0 1000001\n- -2147483649\nexit\n",
-     decrypt_prompts + std::string("\0A\n", 3) + hint + bye},
+     decrypt_prompts + std::string("\0A\n", 3) + hint + bye, "valdren: key amount: out of range\n",
+     1},
 };
 INSTANTIATE_TEST_SUITE_P(ExtremeKeys, Dialogue, testing::ValuesIn(extreme_keys),
                          [](const auto& info) { return info.param.name; });

@@ -1,8 +1,10 @@
 // The program's own texts, byte for byte, as the tests expect to see them.
-#ifndef VALDREN_TESTS_DIALOGUE_TEXTS_H_
-#define VALDREN_TESTS_DIALOGUE_TEXTS_H_
+#ifndef VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_
+#define VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_
 
 #include <string>
+
+namespace dialogue_texts {
 
 const std::string banner =
     "Welcome to Valdren.\n"
@@ -23,4 +25,6 @@ const std::string decrypt_key_prompt =
     "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
 const std::string decrypt_prompts = decrypt_numerals_prompt + decrypt_key_prompt;
 
-#endif  // VALDREN_TESTS_DIALOGUE_TEXTS_H_
+}  // namespace dialogue_texts
+
+#endif  // VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_

@@ -1,7 +1,7 @@
 // Encrypting a text and decrypting its numerals with the same key, inside
 // the test process, and what that must give back.
-#ifndef VALDREN_TESTS_ROUND_TRIP_H_
-#define VALDREN_TESTS_ROUND_TRIP_H_
+#ifndef VALDREN_TESTS_SUPPORT_ROUND_TRIP_H_
+#define VALDREN_TESTS_SUPPORT_ROUND_TRIP_H_
 
 #include <string>
 
@@ -24,13 +24,13 @@ inline std::string encrypt(char sign, int amount, const std::string& text) {
   redirected_console console(std::string(1, sign) + " " + std::to_string(amount) + "\n" + text +
                              "\n");
   encryption_word_of_ASCII();
-  return result_line(console.output(), encrypt_text_prompt);
+  return result_line(console.output(), dialogue_texts::encrypt_text_prompt);
 }
 
 inline std::string decrypt(const std::string& numerals, char sign, int amount) {
   redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n");
   decrypt_word_of_ASCII();
-  return result_line(console.output(), decrypt_key_prompt);
+  return result_line(console.output(), dialogue_texts::decrypt_key_prompt);
 }
 
 // Encryption writes every code of 0 or less as the numeral 0, which decrypts
@@ -49,4 +49,4 @@ inline std::string expected_round_trip(char sign, int amount, const std::string&
   return expected;
 }
 
-#endif  // VALDREN_TESTS_ROUND_TRIP_H_
+#endif  // VALDREN_TESTS_SUPPORT_ROUND_TRIP_H_

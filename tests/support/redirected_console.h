@@ -1,0 +1,44 @@
+// Feeds std::cin through the program's own buffer from a string, handed out
+// a chosen number of bytes at a time, and captures std::cout and std::cerr
+// while it lives, so that the reads, the commands and the whole dialogue can
+// run inside a test or fuzz process.
+#ifndef VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
+#define VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
+
+#include <cstddef>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "console_input.h"
+
+// Hands out input at most chunk bytes at a time, as a pipe may.
+input_source chunked_source(std::string input, std::size_t chunk);
+
+class redirected_console {
+ public:
+  static constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
+
+  explicit redirected_console(const std::string& input, std::size_t chunk = whole,
+                              std::size_t block_size = console_buffer::default_block_size);
+  ~redirected_console();
+  redirected_console(const redirected_console&) = delete;
+  redirected_console& operator=(const redirected_console&) = delete;
+
+  console_buffer& input() { return input_; }
+  std::string output() const { return output_.str(); }
+  std::string errors() const { return errors_.str(); }
+  // Takes what the reads have left of the input.
+  std::string take_unread();
+
+ private:
+  console_buffer input_;
+  std::stringbuf output_;
+  std::stringbuf errors_;
+  std::streambuf* saved_input_;
+  std::streambuf* saved_output_;
+  std::streambuf* saved_errors_;
+};
+
+#endif  // VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
