@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -81,9 +80,9 @@ void write_numerals(const std::string& text, char sign, int amount) {
 }
 
 // Only a value's low eight bits reach the output, so they are all the list
-// keeps: one byte per numeral, in a deque, which grows without copying.
-std::deque<unsigned char> read_numerals_on_one_line() {
-  std::deque<unsigned char> low_bytes;
+// keeps: one byte per numeral.
+byte_blocks read_numerals_on_one_line() {
+  byte_blocks low_bytes;
   do {
     // The word goes straight into the conversion's own copy; only a failed
     // read gives an empty word, so the stream's state says whether one came.
@@ -91,7 +90,7 @@ std::deque<unsigned char> read_numerals_on_one_line() {
     if (std::cin.fail()) {
       break;
     }
-    low_bytes.push_back(static_cast<unsigned char>(value));
+    low_bytes.push_back(static_cast<char>(value));
   } while (line_has_another_word());
   return low_bytes;
 }
@@ -109,16 +108,17 @@ unsigned char undoing_shift(char sign, int amount) {
   return 0;
 }
 
-void write_shifted(const std::deque<unsigned char>& low_bytes, unsigned char shift) {
-  std::vector<char> chunk(chunk_size);
-  std::size_t used = 0;
-  for (const unsigned char byte : low_bytes) {
-    chunk[used++] = static_cast<char>(byte + shift);
-    if (used == chunk_size && !write_chunk(chunk, used)) {
+// Each block is shifted where it lies and written whole.
+void write_shifted(byte_blocks& low_bytes, unsigned char shift) {
+  low_bytes.drain([shift](char* bytes, std::size_t count) {
+    if (!std::cout) {
       return;
     }
-  }
-  write_chunk(chunk, used);
+    for (std::size_t i = 0; i < count; ++i) {
+      bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) + shift);
+    }
+    std::cout.write(bytes, static_cast<std::streamsize>(count));
+  });
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void encryption_word_of_ASCII() {
 
 void decrypt_word_of_ASCII() {
   std::cout << "Please enter the encrypted binary numbers separated by spaces:";
-  const std::deque<unsigned char> low_bytes = read_numerals_on_one_line();
+  byte_blocks low_bytes = read_numerals_on_one_line();
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
   const char sign = short_input_char();

@@ -1,7 +1,9 @@
 #include "console_input.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -95,8 +97,8 @@ console_buffer* readable_input() {
 
 // Takes the run that find_end marks out, appending it to taken when that is
 // given, and returns the byte after it, left unread, or EOF.
-template <const char* (*find_end)(const char*, const char*)>
-int take_run(console_buffer& in, std::string* taken) {
+template <const char* (*find_end)(const char*, const char*), typename Taken = std::string>
+int take_run(console_buffer& in, Taken* taken) {
   for (;;) {
     const std::string_view unread = in.unread();
     if (unread.empty()) {
@@ -118,9 +120,14 @@ int take_run(console_buffer& in, std::string* taken) {
   }
 }
 
+template <const char* (*find_end)(const char*, const char*)>
+int skip_run(console_buffer& in) {
+  return take_run<find_end, std::string>(in, nullptr);
+}
+
 std::string word_across_buffers(console_buffer& in) {
   std::string word;
-  if (take_run<end_of_white_space>(in, nullptr) == EOF) {
+  if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
   } else {
     take_run<end_of_word>(in, &word);
@@ -128,7 +135,97 @@ std::string word_across_buffers(console_buffer& in) {
   return word;
 }
 
+// A line that doesn't end in the buffer may be very long. It is gathered in
+// blocks and then copied once into a string of its exact length: growing the
+// string instead would copy it again at every step and, while copying, hold
+// it twice.
+std::string line_across_buffers(console_buffer& in) {
+  byte_blocks gathered;
+  const int next = take_run<end_of_line>(in, &gathered);
+  std::string line;
+  line.reserve(gathered.size());
+  advise_huge_pages(line.data(), line.capacity());
+  gathered.drain([&line](const char* bytes, std::size_t count) { line.append(bytes, count); });
+  if (next == '\n') {
+    in.consume(1);
+  } else if (line.empty()) {
+    std::cin.setstate(std::ios::failbit);
+  }
+  return line;
+}
+
 }  // namespace
+
+void advise_huge_pages(void* begin, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t huge_page = 2 << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
+  const std::uintptr_t last = (start + size) & ~(huge_page - 1);
+  if (first < last) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(begin);
+  static_cast<void>(size);
+#endif
+}
+
+void byte_blocks::release_pages::operator()(char* pages) const {
+  munmap(pages, size);
+}
+
+void byte_blocks::release_unused_pages() {
+  if (blocks_.empty()) {
+    return;
+  }
+  block& last = blocks_.back();
+  const auto page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t used = static_cast<std::size_t>(next_ - last.get());
+  const std::size_t kept = (used + page_size - 1) / page_size * page_size;
+  std::size_t& size = last.get_deleter().size;
+  if (kept < size) {
+    release_pages{size - kept}(last.get() + kept);
+    size = kept;
+    end_ = last.get() + kept;
+  }
+}
+
+void byte_blocks::add_block() {
+  constexpr std::size_t first_size = 4 * 1024;
+  constexpr std::size_t largest_size = 2 << 20;
+  const std::size_t size =
+      blocks_.empty() ? first_size : std::min(2 * blocks_.back().get_deleter().size, largest_size);
+  blocks_.reserve(blocks_.size() + 1);  // so that nothing can leak below
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) {
+    throw std::bad_alloc();
+  }
+  advise_huge_pages(pages, size);
+  blocks_.emplace_back(static_cast<char*>(pages), release_pages{size});
+  next_ = blocks_.back().get();
+  end_ = next_ + size;
+}
+
+void byte_blocks::append(const char* bytes, std::size_t count) {
+  while (count != 0) {
+    if (next_ == end_) {
+      add_block();
+    }
+    const std::size_t taken = std::min(count, static_cast<std::size_t>(end_ - next_));
+    next_ = std::copy_n(bytes, taken, next_);
+    bytes += taken;
+    count -= taken;
+  }
+}
+
+std::size_t byte_blocks::size() const {
+  std::size_t total = 0;
+  for (const block& full : blocks_) {
+    total += full.get_deleter().size;
+  }
+  return total - static_cast<std::size_t>(end_ - next_);
+}
 
 input_source standard_input() {
   return [](char* into, std::size_t room) -> long {
@@ -194,11 +291,14 @@ std::string short_input_string_line() {
   if (in == nullptr) {
     return line;
   }
-  if (take_run<end_of_line>(*in, &line) == '\n') {
-    in->consume(1);
-  } else if (line.empty()) {
-    std::cin.setstate(std::ios::failbit);
+  const std::string_view unread = in->unread();
+  const char* end = unread.data() + unread.size();
+  const char* stop = end_of_line(unread.data(), end);
+  if (stop == end) {
+    return line_across_buffers(*in);
   }
+  line.assign(unread.data(), stop);
+  in->consume(line.size() + 1);
   return line;
 }
 
@@ -225,13 +325,13 @@ bool line_has_another_word() {
   if (in == nullptr) {
     return false;
   }
-  const int next = take_run<end_of_blanks>(*in, nullptr);
+  const int next = skip_run<end_of_blanks>(*in);
   return next != EOF && next != '\n';
 }
 
 void discard_rest_of_line() {
   console_buffer* in = readable_input();
-  if (in != nullptr && take_run<end_of_line>(*in, nullptr) == '\n') {
+  if (in != nullptr && skip_run<end_of_line>(*in) == '\n') {
     in->consume(1);
   }
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -59,6 +60,63 @@ class console_buffer final : public std::streambuf {
   int read_error_ = 0;
   const char* number_fault_ = nullptr;
 };
+
+// Bytes whose number is known only once they end, such as a long line or
+// the low bytes of a list of numerals, kept in blocks that double in size up
+// to a limit, so that none is copied to make room. The blocks are pages
+// from the system, handed back as soon as they are released, and large
+// ones are backed by huge pages where the system has them, since every
+// fresh page costs a fault.
+class byte_blocks {
+ public:
+  void push_back(char byte) {
+    if (next_ == end_) {
+      add_block();
+    }
+    *next_++ = byte;
+  }
+  void append(const char* bytes, std::size_t count);
+  std::size_t size() const;
+
+  // Calls visit(bytes, count) on each block in order, and releases each
+  // block once visit has returned, so that what was visited can be held
+  // elsewhere without holding it twice.
+  template <typename Visit>
+  void drain(Visit visit);
+
+ private:
+  struct release_pages {
+    std::size_t size;
+    void operator()(char* pages) const;
+  };
+  using block = std::unique_ptr<char[], release_pages>;
+
+  void add_block();
+  // Gives back the pages past the last byte, which a huge page may have
+  // filled in without being asked.
+  void release_unused_pages();
+
+  std::vector<block> blocks_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+template <typename Visit>
+void byte_blocks::drain(Visit visit) {
+  release_unused_pages();
+  for (block& pages : blocks_) {
+    visit(pages.get(), &pages == &blocks_.back() ? static_cast<std::size_t>(next_ - pages.get())
+                                                 : pages.get_deleter().size);
+    pages.reset();
+  }
+  blocks_.clear();
+  next_ = end_ = nullptr;
+}
+
+// Asks the system to back [begin, begin + size) with huge pages, wherever
+// whole ones fit, so that touching it costs a fault per huge page rather
+// than one per page. Does nothing where the system has no such advice.
+void advise_huge_pages(void* begin, std::size_t size);
 
 // Skips white space, line ends included, then reads an optionally signed
 // decimal number and leaves the byte after it unread. If what follows is not
