@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -75,15 +76,11 @@ const char* end_of_word(const char* begin, const char* end) {
   return p;
 }
 
-// The reads scan the program's own buffer. Anything else in std::cin reads
-// as failed input rather than being scanned as what it is not.
-console_buffer* program_input() {
-  std::streambuf* in = std::cin.rdbuf();
-  if (in == nullptr || typeid(*in) != typeid(console_buffer)) {
-    std::cin.setstate(std::ios::badbit);
-    return nullptr;
-  }
-  return static_cast<console_buffer*>(in);
+// Everything that feeds the program installs a console_buffer into std::cin
+// before the first read: main, and the tests and fuzz targets.
+console_buffer& program_input() {
+  assert(std::cin.rdbuf() != nullptr && typeid(*std::cin.rdbuf()) == typeid(console_buffer));
+  return static_cast<console_buffer&>(*std::cin.rdbuf());
 }
 
 // Like the stream's own reads: once input has ended or failed, fail at once.
@@ -92,7 +89,7 @@ console_buffer* readable_input() {
     std::cin.setstate(std::ios::failbit);
     return nullptr;
   }
-  return program_input();
+  return &program_input();
 }
 
 // Takes the run that find_end marks out, appending it to taken when that is
@@ -272,9 +269,7 @@ int short_input_int() {
   // A number that ran into the end of input is just the end of input, unless
   // its digits were too many; anything else that fails here was no number.
   if (was_readable && std::cin.fail() && (number != 0 || !std::cin.eof())) {
-    if (console_buffer* in = program_input()) {
-      in->set_number_fault(number != 0 ? "out of range" : "not a number");
-    }
+    program_input().set_number_fault(number != 0 ? "out of range" : "not a number");
   }
   return number;
 }

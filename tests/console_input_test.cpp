@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <sstream>
 #include <string>
 
 #include "redirected_console.h"
@@ -190,16 +189,6 @@ TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   std::cin.clear();
   EXPECT_EQ(input.read_error(), EIO);
   EXPECT_EQ(reads, 2);  // a source that failed is not asked again
-}
-
-TEST(ConsoleBuffer, ReadsFailOnAnyOtherBuffer) {
-  std::stringbuf other("encrypt\n");
-  std::streambuf* saved = std::cin.rdbuf(&other);
-  std::cin.clear();
-  EXPECT_EQ(short_input_string_word(), "");
-  EXPECT_TRUE(std::cin.fail());
-  std::cin.rdbuf(saved);
-  std::cin.clear();
 }
 
 }  // namespace
