@@ -1,0 +1,62 @@
+// What the program does with lines near the size of the memory it may use:
+// it needs memory linear in a line's size, and it reports running out
+// rather than crashing. These tests take seconds, so they carry the label
+// slow, and `ctest -LE slow` leaves them out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_valdren.h"
+
+namespace {
+
+// Address-space limits and the sanitizers' shadow memory don't mix.
+#if defined(__SANITIZE_ADDRESS__)
+#define VALDREN_ADDRESS_SPACE_IS_SHADOWED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VALDREN_ADDRESS_SPACE_IS_SHADOWED 1
+#endif
+#endif
+
+class Memory : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef VALDREN_ADDRESS_SPACE_IS_SHADOWED
+    GTEST_SKIP() << "address-space limits don't work under AddressSanitizer";
+#endif
+  }
+  static constexpr long limit = 256L << 20;
+};
+
+TEST_F(Memory, RunningOutIsReportedNotACrash) {
+  valdren_setup setup{"encrypt\n+ 1\n" + std::string(limit, 'a') + "\n"};
+  setup.memory_limit = limit;
+  const valdren_run run = run_valdren(setup);
+  EXPECT_EQ(run.errors, "valdren: out of memory\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+// Results several times the memory cap stream out: the text is held once
+// and its numerals leave in chunks, and a numeral is kept as one byte.
+TEST_F(Memory, LongLinesNeedMemoryLinearInTheirSize) {
+  const std::size_t bytes = 48 << 20;
+  std::string numerals;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    numerals += "1 ";
+  }
+  valdren_setup encrypt{"encrypt\n- 96\n" + std::string(bytes, 'a') + "\n"};
+  encrypt.memory_limit = limit;
+  valdren_run run = run_valdren(encrypt);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_TRUE(run.output.find(numerals + "\n") != std::string::npos);
+
+  valdren_setup decrypt{"decrypt\n" + numerals + "\n- 64\n"};
+  decrypt.memory_limit = limit;
+  run = run_valdren(decrypt);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_TRUE(run.output.find(std::string(bytes, 'A') + "\n") != std::string::npos);
+}
+
+}  // namespace
