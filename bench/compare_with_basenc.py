@@ -3,18 +3,23 @@
 
 Makes a line of random printable ASCII, encrypts it with valdren under the
 key "+ 3" and decrypts the numerals back, and runs `basenc --base2msbf -w0`
-and `basenc -d --base2msbf` on the same text, alternately, several times.
-Prints the median times and their ratios, the peak resident memory of each
-valdren command per byte of text (from /usr/bin/time -v), and the time per
-MiB for lines from 1 MiB to 256 MiB. Every valdren result is checked byte
-for byte. Exits with status 1 if a "must" figure is missed.
+and `basenc -d --base2msbf` on the same text, in alternating pairs, fed
+from a file (`prog < FILE > /dev/null`) or through pipes
+(`cat FILE | prog | cat > /dev/null`). Quotes the median of the pairs'
+ratios, valdren's peak resident memory per byte of text (from
+/usr/bin/time), through pipes also `cat | cat | cat` as the floor, and with
+--scaling the time per MiB for lines from 1 MiB to 256 MiB. Every valdren
+result is checked byte for byte. Exits with status 1 if a "must" figure is
+missed.
 
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
+                                    [--via file|pipe|both] [--scaling]
 """
 
 import argparse
 import mmap
 import os
+import platform
 import random
 import statistics
 import subprocess
@@ -23,10 +28,17 @@ import tempfile
 import time
 
 MIB = 1 << 20
-KEY = 3
 TEXT_PROMPT = b"Please enter the encrypted text word: "
 KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space "
               b"and the number): ")
+
+# figure: (must, target), per way of feeding.
+LIMITS = {
+    "file": {"encrypt": (0.8, 0.5), "decrypt": (1.0, 0.7),
+             "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
+    "pipe": {"encrypt": (1.0, 0.5), "decrypt": (1.0, 0.7),
+             "encrypt memory": (1.6, 1.6), "decrypt memory": (1.1, 1.1)},
+}
 
 
 def make_text(size, seed):
@@ -38,25 +50,33 @@ def make_text(size, seed):
 
 
 def numeral(byte):
-    return format(byte + KEY, "b").encode()
+    return format(byte + 3, "b").encode()
 
 
-def timed(command, stdin_path, stdout_path=os.devnull):
-    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
+def run(command, stdin_path, via, stdout_path=os.devnull):
+    """Runs command with stdin_path as its input, straight from the file or
+    through `cat FILE | command | cat`, and returns the seconds it took."""
+    with open(stdout_path, "wb") as stdout:
         started = time.perf_counter()
-        subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
+        if via == "file":
+            with open(stdin_path, "rb") as stdin:
+                subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
+        else:
+            feeder = subprocess.Popen(["cat", stdin_path], stdout=subprocess.PIPE)
+            program = subprocess.Popen(command, stdin=feeder.stdout, stdout=subprocess.PIPE)
+            feeder.stdout.close()
+            drain = subprocess.Popen(["cat"], stdin=program.stdout, stdout=stdout)
+            program.stdout.close()
+            for process in (feeder, program, drain):
+                if process.wait() != 0:
+                    raise RuntimeError(f"{process.args} failed")
         return time.perf_counter() - started
 
 
-def peak_kib(command, stdin_path):
-    with open(stdin_path, "rb") as stdin:
-        report = subprocess.run(["/usr/bin/time", "-v"] + command, stdin=stdin,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                check=True).stderr.decode()
-    for line in report.splitlines():
-        if "Maximum resident set size" in line:
-            return int(line.split(":")[1])
-    raise RuntimeError("no peak memory in /usr/bin/time's report")
+def peak_kib(command, stdin_path, via):
+    with tempfile.NamedTemporaryFile() as report:
+        run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command, stdin_path, via)
+        return int(report.read().split()[-1])
 
 
 def line_after(path, prompt):
@@ -79,11 +99,11 @@ class Inputs:
 
         # One command of each kind, to check valdren's results by.
         encrypt_once = self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"])
-        numerals_path = os.path.join(folder, f"numerals-{size}")
-        timed([valdren], encrypt_once, numerals_path)
-        start, end = line_after(numerals_path, TEXT_PROMPT)
-        with open(numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
-                                                         access=mmap.ACCESS_READ) as m:
+        self.numerals_path = os.path.join(folder, f"numerals-{size}")
+        run([valdren], encrypt_once, "file", self.numerals_path)
+        start, end = line_after(self.numerals_path, TEXT_PROMPT)
+        with open(self.numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
+                                                              access=mmap.ACCESS_READ) as m:
             numerals = memoryview(m)[start:end]
             self.check_numerals(numerals)
             decrypt_block = [b"decrypt\n", numerals, b"\n+ 3\n"]
@@ -91,7 +111,7 @@ class Inputs:
             self.decrypt_path = self.write(folder, "decrypt", decrypt_block * lines)
             numerals.release()
         self.check_decryption(folder, valdren, decrypt_once)
-        for path in (encrypt_once, numerals_path, decrypt_once):
+        for path in (encrypt_once, decrypt_once):
             os.remove(path)
 
     def write(self, folder, name, pieces):
@@ -111,7 +131,7 @@ class Inputs:
 
     def check_decryption(self, folder, valdren, decrypt_once):
         decrypted_path = os.path.join(folder, f"decrypted-{self.size}")
-        timed([valdren], decrypt_once, decrypted_path)
+        run([valdren], decrypt_once, "file", decrypted_path)
         start, end = line_after(decrypted_path, KEY_PROMPT)
         with open(decrypted_path, "rb") as f, mmap.mmap(f.fileno(), 0,
                                                           access=mmap.ACCESS_READ) as m:
@@ -120,48 +140,59 @@ class Inputs:
         os.remove(decrypted_path)
 
     def remove(self):
-        for path in (self.text_path, self.encrypt_path, self.decrypt_path):
+        for path in (self.text_path, self.encrypt_path, self.decrypt_path, self.numerals_path):
             os.remove(path)
 
 
-def compare(folder, valdren, runs):
-    inputs = Inputs(folder, valdren, 64 * MIB)
-    basenc_encoded = os.path.join(folder, "basenc-encoded")
-    timed(["basenc", "--base2msbf", "-w0"], inputs.text_path, basenc_encoded)
-
-    times = {name: [] for name in ("encrypt", "basenc", "decrypt", "basenc -d")}
+def paired_ratio(name, ours, theirs, runs):
+    """Runs ours and theirs (functions returning seconds) in alternating
+    pairs and returns the median of the pairs' ratios."""
+    ratios, our_times, their_times = [], [], []
     for _ in range(runs):
-        times["encrypt"].append(timed([valdren], inputs.encrypt_path))
-        times["basenc"].append(timed(["basenc", "--base2msbf", "-w0"], inputs.text_path))
-        times["decrypt"].append(timed([valdren], inputs.decrypt_path))
-        times["basenc -d"].append(timed(["basenc", "-d", "--base2msbf"], basenc_encoded))
-    median = {name: statistics.median(values) for name, values in times.items()}
-    encrypt_bytes = peak_kib([valdren], inputs.encrypt_path) * 1024 / inputs.size
-    decrypt_bytes = peak_kib([valdren], inputs.decrypt_path) * 1024 / inputs.size
-    inputs.remove()
-    os.remove(basenc_encoded)
+        our_times.append(ours())
+        their_times.append(theirs())
+        ratios.append(our_times[-1] / their_times[-1])
+    print(f"  {name}\n    first  " + " ".join(f"{t:.3f}" for t in our_times) +
+          "\n    second " + " ".join(f"{t:.3f}" for t in their_times))
+    return statistics.median(ratios), statistics.median(our_times), statistics.median(their_times)
 
-    print(f"64 MiB of printable ASCII on one line, key '+ 3', median of {runs} "
-          f"alternating runs; output to /dev/null")
-    for name, values in times.items():
-        print(f"  {name:10} " + " ".join(f"{value:.3f}" for value in values))
-    return [
-        ("encrypt vs basenc --base2msbf -w0",
-         f"{median['encrypt']:.3f} s vs {median['basenc']:.3f} s",
-         median["encrypt"] / median["basenc"], 1.0, 0.6, "x"),
-        ("decrypt vs basenc -d --base2msbf",
-         f"{median['decrypt']:.3f} s vs {median['basenc -d']:.3f} s",
-         median["decrypt"] / median["basenc -d"], 1.5, 1.0, "x"),
-        ("peak memory, encrypt", "bytes per text byte", encrypt_bytes, 2.5, 1.5, ""),
-        ("peak memory, decrypt", "bytes per numeral", decrypt_bytes, 4.5, 1.5, ""),
-    ]
+
+def compare(inputs, valdren, basenc_encoded, via, runs):
+    print(f"\nFed {'from a file' if via == 'file' else 'through pipes'}, "
+          f"{runs} alternating pairs (seconds):")
+    rows = []
+    for figure, ours, theirs in (
+            ("encrypt", lambda: run([valdren], inputs.encrypt_path, via),
+             lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via)),
+            ("decrypt", lambda: run([valdren], inputs.decrypt_path, via),
+             lambda: run(["basenc", "-d", "--base2msbf"], basenc_encoded, via))):
+        ratio, our_median, their_median = paired_ratio(f"valdren {figure} vs basenc", ours, theirs,
+                                                       runs)
+        rows.append((f"{figure} time / basenc's", via, ratio, "x",
+                     f"{our_median:.3f} s vs {their_median:.3f} s", LIMITS[via][figure]))
+    if via == "pipe":
+        # Encryption reads its whole line before it writes, so through pipes
+        # it can't beat moving its input and then its output; this is that
+        # floor, on the volume it writes.
+        floor, _, _ = paired_ratio(
+            "cat NUMERALS | cat | cat vs basenc encrypting",
+            lambda: run(["cat"], inputs.numerals_path, via),
+            lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via), runs)
+        rows.append(("floor: `cat NUMERALS \\| cat \\| cat` / basenc encrypt's", via, floor,
+                     "x", "", None))
+    for figure, path in (("encrypt memory", inputs.encrypt_path),
+                         ("decrypt memory", inputs.decrypt_path)):
+        per_byte = peak_kib([valdren], path, via) * 1024 / inputs.size
+        rows.append((f"{figure}: peak RSS per text byte", via, per_byte, "", "",
+                     LIMITS[via][figure]))
+    return rows
 
 
 def scaling(folder, valdren, runs):
     """Time per MiB of text for lines of each size. Smaller lines come several
     to a session, 64 MiB in all, so that starting the program, which takes
     longer than a 1 MiB line does, weighs the same on every size."""
-    print(f"\nTime per MiB of text, lines of each size, median of {runs} runs\n")
+    print(f"\nTime per MiB of text, lines of each size, from a file, median of {runs} runs\n")
     print("| line MiB | lines per run | encrypt ms/MiB | decrypt ms/MiB |")
     print("|---:|---:|---:|---:|")
     per_mib = {"encrypt": [], "decrypt": []}
@@ -170,33 +201,60 @@ def scaling(folder, valdren, runs):
         inputs = Inputs(folder, valdren, mib * MIB, lines, seed=mib)
         cells = []
         for name, path in (("encrypt", inputs.encrypt_path), ("decrypt", inputs.decrypt_path)):
-            seconds = statistics.median(timed([valdren], path) for _ in range(runs))
+            seconds = statistics.median(run([valdren], path, "file") for _ in range(runs))
             per_mib[name].append(seconds / (mib * lines))
             cells.append(f"{per_mib[name][-1] * 1000:.2f}")
         print(f"| {mib} | {lines} | {cells[0]} | {cells[1]} |")
         inputs.remove()
-    return [(f"time per MiB, {name}, 1 to 256 MiB", "slowest / fastest size",
-             max(values) / min(values), 1.3, 1.0, "x") for name, values in per_mib.items()]
+    return [(f"{name} time per MiB, slowest / fastest line size", "file",
+             max(values) / min(values), "x", "", (1.3, 1.0)) for name, values in per_mib.items()]
+
+
+def describe_machine():
+    try:
+        with open("/sys/kernel/mm/transparent_hugepage/enabled") as f:
+            huge_pages = f.read().strip()
+    except OSError:
+        huge_pages = "unknown"
+    print(f"Machine: {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
+          f"page size {os.sysconf('SC_PAGE_SIZE')} bytes, transparent huge pages: {huge_pages}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--valdren", default="build/valdren")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--via", choices=("file", "pipe", "both"), default="both")
+    parser.add_argument("--scaling", action="store_true",
+                        help="also time lines of 1 to 256 MiB")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
 
+    describe_machine()
+    print("64 MiB of printable ASCII on one line, key '+ 3', output thrown away")
+    rows = []
     with tempfile.TemporaryDirectory() as folder:
-        rows = compare(folder, valdren, args.runs) + scaling(folder, valdren, args.runs)
+        inputs = Inputs(folder, valdren, 64 * MIB)
+        basenc_encoded = os.path.join(folder, "basenc-encoded")
+        run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
+        for via in (("file", "pipe") if args.via == "both" else (args.via,)):
+            rows += compare(inputs, valdren, basenc_encoded, via, args.runs)
+        inputs.remove()
+        os.remove(basenc_encoded)
+        if args.scaling:
+            rows += scaling(folder, valdren, args.runs)
 
-    print("\n| figure | measured | value | must | target | met |")
-    print("|---|---|---:|---:|---:|---|")
+    print("\n| figure | fed | value | must | target | met | medians |")
+    print("|---|---|---:|---:|---:|---|---|")
     all_met = True
-    for figure, measured, value, must, target, unit in rows:
-        met = "target" if value <= target else ("must" if value <= must else "NO")
-        all_met = all_met and met != "NO"
-        print(f"| {figure} | {measured} | {value:.2f}{unit} | ≤ {must}{unit} | "
-              f"≤ {target}{unit} | {met} |")
+    for figure, via, value, unit, medians, limits in rows:
+        if limits is None:
+            must = target = met = ""
+        else:
+            met = "target" if value <= limits[1] else ("must" if value <= limits[0] else "NO")
+            all_met = all_met and met != "NO"
+            must, target = f"≤ {limits[0]}{unit}", f"≤ {limits[1]}{unit}"
+        print(f"| {figure} | {via} | {value:.2f}{unit} | {must} | {target} | {met} | {medians} |")
     return 0 if all_met else 1
 
 
