@@ -122,7 +122,8 @@ int skip_run(console_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
-std::string word_across_buffers(console_buffer& in) {
+// Kept out of line, so that the common case around it stays small.
+[[gnu::noinline]] std::string word_across_buffers(console_buffer& in) {
   std::string word;
   if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
@@ -319,6 +320,12 @@ bool line_has_another_word() {
   console_buffer* in = readable_input();
   if (in == nullptr) {
     return false;
+  }
+  // Numerals mostly stand a single space apart, which needs no scan.
+  const std::string_view unread = in->unread();
+  if (unread.size() >= 2 && unread[0] == ' ' && !is_white_space(unread[1])) {
+    in->consume(1);
+    return true;
   }
   const int next = skip_run<end_of_blanks>(*in);
   return next != EOF && next != '\n';
