@@ -28,10 +28,16 @@ std::uint64_t value_of_eight_digits_at(const char* digits) {
   return value_of_eight_digits(loaded);
 }
 
-std::uint64_t value_of_four_digits_at(const char* digits) {
-  std::uint32_t loaded;
-  std::memcpy(&loaded, digits, sizeof loaded);
-  return value_of_eight_digits(loaded) >> 4;
+// Four to seven digits, as their first four and their last four, which
+// overlap: an overlapping digit lands on the same bit from both, so OR
+// joins them.
+std::uint64_t value_of_four_to_seven_digits_at(const char* digits, std::size_t count) {
+  std::uint32_t first_four;
+  std::uint32_t last_four;
+  std::memcpy(&first_four, digits, sizeof first_four);
+  std::memcpy(&last_four, digits + count - 4, sizeof last_four);
+  const std::uint64_t both = value_of_eight_digits(first_four | std::uint64_t{last_four} << 32);
+  return (both >> 4) << (count - 4) | (both & 0xF);
 }
 
 }  // namespace
@@ -49,12 +55,10 @@ int Decimal_to_Binary(int value) {
 
 // Decryption converts a numeral for every byte it writes, so the digits are
 // taken in groups rather than with a branch on each. From eight digits on,
-// the last group is the last eight, which may overlap the group before it;
-// an overlapping digit lands on the same bit from both, so OR joins them.
-// Four to seven digits were most likely copied into the string by two
-// overlapping 4-byte stores, and a load across both would wait for them to
-// reach the cache; so the last four come in one load, which matches the
-// second store, and the up to three before them one byte at a time.
+// the last group is the last eight, which may overlap the group before it,
+// and OR joins them as above. Four to seven digits were most likely copied
+// into the string by two overlapping 4-byte stores, and a load across both
+// would wait for them to reach the cache; the two 4-byte loads match them.
 int Binary_to_Decimal(std::string digits) {
   const char* first = digits.data();
   const std::size_t count = digits.size();
@@ -66,10 +70,7 @@ int Binary_to_Decimal(std::string digits) {
     }
     value = value << (count - taken) | value_of_eight_digits_at(first + count - 8);
   } else if (std::endian::native == std::endian::little && count >= 4) {
-    value = value_of_four_digits_at(first + count - 4);
-    for (std::size_t i = 0; i < 3; ++i) {
-      value |= std::uint64_t{first[i] == '1'} << (count - 1 - i);
-    }
+    value = value_of_four_to_seven_digits_at(first, count);
   } else {
     for (const char digit : digits) {
       value = value * 2 + (digit == '1' ? 1 : 0);
