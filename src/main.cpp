@@ -4,6 +4,9 @@
 // The tests and fuzz targets build this file with main renamed to
 // valdren_main, and call run_dialogue over input of their own.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,18 @@
 #include "console_input.h"
 
 namespace {
+
+// A pipe holds 64 KiB unless asked for more. Larger pipes let each read take
+// a whole block and each write leave a whole chunk without waiting for the
+// process at the other end. Where a descriptor is no pipe, or the system
+// knows no such request, nothing changes.
+void enlarge_pipes() {
+#ifdef F_SETPIPE_SZ
+  constexpr int pipe_size = 1 << 20;
+  fcntl(STDIN_FILENO, F_SETPIPE_SZ, pipe_size);
+  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_size);
+#endif
+}
 
 int report_failure(const char* what, const char* why) {
   std::cerr << "valdren: " << what << ": " << why << std::endl;
@@ -68,6 +83,7 @@ int run_dialogue(const console_buffer& input) {
 int main() {
   // std::cout stops paying a call into stdio per write.
   std::ios::sync_with_stdio(false);
+  enlarge_pipes();
   try {
     console_buffer input(standard_input());
     std::cin.rdbuf(&input);
