@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,31 +45,49 @@ void BM_Binary_to_Decimal(benchmark::State& state) {
 }
 BENCHMARK(BM_Binary_to_Decimal);
 
-// A line of numerals, each followed by a space, read word by word.
+// A line of numerals, each followed by a space, read word by word. The
+// program's buffer is set up once per pass over the line, outside the time
+// measured, since the program sets it up once per run.
 void BM_short_input_string_word(benchmark::State& state) {
   std::string line;
-  for (const std::string& numeral : sample_numerals(1 << 16)) {
+  for (const std::string& numeral : sample_numerals(1 << 20)) {
     line += numeral + ' ';
   }
+  std::optional<redirected_console> console;
   std::int64_t words = 0;
   for (auto _ : state) {
-    redirected_console console(line);
-    while (!short_input_string_word().empty()) {
-      ++words;
+    if (!console || std::cin.fail()) {
+      state.PauseTiming();
+      console.reset();
+      console.emplace(line);
+      state.ResumeTiming();
     }
+    benchmark::DoNotOptimize(short_input_string_word());
+    ++words;
   }
   state.SetItemsProcessed(words);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_short_input_string_word);
 
+// Lines of a given length, one read per iteration.
 void BM_short_input_string_line(benchmark::State& state) {
-  const std::string input = std::string(static_cast<std::size_t>(state.range(0)), 'a') + '\n';
+  const auto length = static_cast<std::size_t>(state.range(0));
+  const std::string line = std::string(length, 'a') + '\n';
+  std::string input;
+  for (std::size_t lines = std::max<std::size_t>(1, (16 << 20) / line.size()); lines > 0; --lines) {
+    input += line;
+  }
+  std::optional<redirected_console> console;
   for (auto _ : state) {
-    redirected_console console(input);
+    if (!console || std::cin.peek() == EOF) {
+      state.PauseTiming();
+      console.reset();
+      console.emplace(input);
+      state.ResumeTiming();
+    }
     benchmark::DoNotOptimize(short_input_string_line());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(BM_short_input_string_line)->Arg(64)->Arg(1 << 20);
 
