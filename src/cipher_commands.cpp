@@ -111,13 +111,13 @@ unsigned char undoing_shift(char sign, int amount) {
 // Each block is shifted where it lies and written whole.
 void write_shifted(byte_blocks& low_bytes, unsigned char shift) {
   low_bytes.drain([shift](char* bytes, std::size_t count) {
-    if (!std::cout) {
-      return;
+    if (std::cout) {
+      for (std::size_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) + shift);
+      }
+      std::cout.write(bytes, static_cast<std::streamsize>(count));
     }
-    for (std::size_t i = 0; i < count; ++i) {
-      bytes[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) + shift);
-    }
-    std::cout.write(bytes, static_cast<std::streamsize>(count));
+    return count;
   });
 }
 

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The size of the huge pages that large blocks of memory are advised onto.
+constexpr std::size_t huge_page = 2 << 20;
+
 // The classic set; bytes from 0x80 up never count.
 bool is_white_space(char c) {
   constexpr std::uint64_t white_space =
@@ -143,7 +146,16 @@ std::string line_across_buffers(console_buffer& in) {
   std::string line;
   line.reserve(gathered.size());
   advise_huge_pages(line.data(), line.capacity());
-  gathered.drain([&line](const char* bytes, std::size_t count) { line.append(bytes, count); });
+  // A huge page of the line costs its whole size once anything in it is
+  // written, the string's closing '\0' included. So each copy fills one
+  // huge page at most, and what it took is released before the next.
+  const auto start = reinterpret_cast<std::uintptr_t>(line.data());
+  gathered.drain([&line, start](const char* bytes, std::size_t count) {
+    const std::size_t end_of_page = huge_page - 1 - (start + line.size()) % huge_page;
+    const std::size_t taken = std::min(count, end_of_page != 0 ? end_of_page : huge_page);
+    line.append(bytes, taken);
+    return taken;
+  });
   if (next == '\n') {
     in.consume(1);
   } else if (line.empty()) {
@@ -156,7 +168,6 @@ std::string line_across_buffers(console_buffer& in) {
 
 void advise_huge_pages(void* begin, std::size_t size) {
 #ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t huge_page = 2 << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(begin);
   const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
   const std::uintptr_t last = (start + size) & ~(huge_page - 1);
@@ -169,12 +180,29 @@ void advise_huge_pages(void* begin, std::size_t size) {
 #endif
 }
 
-void byte_blocks::release_pages::operator()(char* pages) const {
-  munmap(pages, size);
+void byte_blocks::release_block::operator()(char* bytes) const {
+  if (mapped) {
+    munmap(bytes, size);
+  } else {
+    delete[] bytes;
+  }
+}
+
+std::size_t byte_blocks::release_front(block& pages, std::size_t count) {
+  const release_block whole = pages.get_deleter();
+  const auto page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t released = count / page_size * page_size;
+  if (!whole.mapped || released == 0 || released >= whole.size) {
+    return 0;
+  }
+  char* rest = pages.release() + released;
+  munmap(rest - released, released);
+  pages = block(rest, release_block{whole.size - released, true});
+  return released;
 }
 
 void byte_blocks::release_unused_pages() {
-  if (blocks_.empty()) {
+  if (blocks_.empty() || !blocks_.back().get_deleter().mapped) {
     return;
   }
   block& last = blocks_.back();
@@ -183,24 +211,35 @@ void byte_blocks::release_unused_pages() {
   const std::size_t kept = (used + page_size - 1) / page_size * page_size;
   std::size_t& size = last.get_deleter().size;
   if (kept < size) {
-    release_pages{size - kept}(last.get() + kept);
+    munmap(last.get() + kept, size - kept);
     size = kept;
     end_ = last.get() + kept;
   }
 }
 
 void byte_blocks::add_block() {
+  // Small blocks come from new, and what a line leaves there is reused by
+  // the next; larger ones are pages from the system, handed back as soon as
+  // the line is joined, so that they pay for the line's own pages.
   constexpr std::size_t first_size = 4 * 1024;
-  constexpr std::size_t largest_size = 2 << 20;
-  const std::size_t size =
-      blocks_.empty() ? first_size : std::min(2 * blocks_.back().get_deleter().size, largest_size);
-  blocks_.reserve(blocks_.size() + 1);  // so that nothing can leak below
-  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) {
-    throw std::bad_alloc();
+  constexpr std::size_t largest_small_size = 64 * 1024;
+  constexpr std::size_t largest_size = huge_page;
+  std::size_t size = first_size;
+  if (!blocks_.empty()) {
+    const std::size_t last_size = blocks_.back().get_deleter().size;
+    size = last_size < largest_small_size ? 2 * last_size : largest_size;
   }
-  advise_huge_pages(pages, size);
-  blocks_.emplace_back(static_cast<char*>(pages), release_pages{size});
+  blocks_.reserve(blocks_.size() + 1);  // so that nothing can leak below
+  if (size <= largest_small_size) {
+    blocks_.emplace_back(new char[size], release_block{size, false});
+  } else {
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+      throw std::bad_alloc();
+    }
+    advise_huge_pages(pages, size);
+    blocks_.emplace_back(static_cast<char*>(pages), release_block{size, true});
+  }
   next_ = blocks_.back().get();
   end_ = next_ + size;
 }

@@ -63,10 +63,11 @@ class console_buffer final : public std::streambuf {
 
 // Bytes whose number is known only once they end, such as a long line or
 // the low bytes of a list of numerals, kept in blocks that double in size up
-// to a limit, so that none is copied to make room. The blocks are pages
-// from the system, handed back as soon as they are released, and large
-// ones are backed by huge pages where the system has them, since every
-// fresh page costs a fault.
+// to a limit, so that none is copied to make room. The large blocks are
+// pages straight from the system, handed back as soon as they are
+// released, and backed by huge pages where the system has them, since
+// every fresh page costs a fault; small ones come from new, which reuses
+// them from one line to the next.
 class byte_blocks {
  public:
   void push_back(char byte) {
@@ -78,23 +79,28 @@ class byte_blocks {
   void append(const char* bytes, std::size_t count);
   std::size_t size() const;
 
-  // Calls visit(bytes, count) on each block in order, and releases each
-  // block once visit has returned, so that what was visited can be held
-  // elsewhere without holding it twice.
+  // Calls visit(bytes, count) on the bytes in order, a block or part of one
+  // at a time, until all are visited: visit returns how many of the count
+  // bytes it took, at least one. What it took is released once it returns,
+  // so that it can be held elsewhere without being held twice.
   template <typename Visit>
   void drain(Visit visit);
 
  private:
-  struct release_pages {
+  struct release_block {
     std::size_t size;
-    void operator()(char* pages) const;
+    bool mapped;  // pages straight from the system, rather than from new
+    void operator()(char* bytes) const;
   };
-  using block = std::unique_ptr<char[], release_pages>;
+  using block = std::unique_ptr<char[], release_block>;
 
   void add_block();
   // Gives back the pages past the last byte, which a huge page may have
   // filled in without being asked.
   void release_unused_pages();
+  // Releases the whole pages among the first count bytes of a block of
+  // pages from the system, and returns how many bytes that was.
+  static std::size_t release_front(block& pages, std::size_t count);
 
   std::vector<block> blocks_;
   char* next_ = nullptr;
@@ -105,8 +111,15 @@ template <typename Visit>
 void byte_blocks::drain(Visit visit) {
   release_unused_pages();
   for (block& pages : blocks_) {
-    visit(pages.get(), &pages == &blocks_.back() ? static_cast<std::size_t>(next_ - pages.get())
-                                                 : pages.get_deleter().size);
+    std::size_t left = &pages == &blocks_.back() ? static_cast<std::size_t>(next_ - pages.get())
+                                                 : pages.get_deleter().size;
+    std::size_t visited = 0;  // from the front of what is left of the block
+    while (visited != left) {
+      visited += visit(pages.get() + visited, left - visited);
+      const std::size_t released = release_front(pages, visited);
+      visited -= released;
+      left -= released;
+    }
     pages.reset();
   }
   blocks_.clear();

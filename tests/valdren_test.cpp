@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 
 #include "console_input.h"
@@ -214,19 +215,23 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
   EXPECT_EQ(session.finish(), 0);
 }
 
-// Long lines cross the boundaries of every buffer on their way through.
+// Long lines cross the boundaries of every buffer and every block of memory
+// on their way through; bytes that vary with their place show any that is
+// lost, doubled or moved.
 TEST(Dialogue, LongLinesComeBackWhole) {
   std::string text;
   std::string numerals;
-  for (int i = 0; i < 300000; ++i) {
-    text += "ab"[i % 2];
-    numerals += i % 2 ? "1100011 " : "1100010 ";
+  for (std::size_t i = 0; i < (5u << 20) + 4097; ++i) {
+    const int code = 33 + static_cast<int>((i * 31 + i / 97) % 94);
+    text += static_cast<char>(code);
+    const std::string digits = std::bitset<7>(static_cast<unsigned>(code + 1)).to_string();
+    numerals += digits.substr(digits.find('1')) + ' ';
   }
   const valdren_run encrypted = run_valdren("encrypt\n+ 1\n" + text + "\n");
-  EXPECT_EQ(encrypted.output, banner + encrypt_prompts + numerals + "\n" + hint + bye);
+  EXPECT_TRUE(encrypted.output == banner + encrypt_prompts + numerals + "\n" + hint + bye);
 
   const valdren_run decrypted = run_valdren("decrypt\n" + numerals + "\n+ 1\n");
-  EXPECT_EQ(decrypted.output, banner + decrypt_prompts + text + "\n" + hint + bye);
+  EXPECT_TRUE(decrypted.output == banner + decrypt_prompts + text + "\n" + hint + bye);
 }
 
 }  // namespace
