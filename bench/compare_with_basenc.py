@@ -12,8 +12,12 @@ ratios, valdren's peak resident memory per byte of text (from
 result is checked byte for byte. Exits with status 1 if a "must" figure is
 missed.
 
+With --baseline, it also times this build against another one in the same
+way, as the ratio of their times.
+
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
                                     [--via file|pipe|both] [--scaling]
+                                    [--baseline OTHER_VALDREN]
 """
 
 import argparse
@@ -157,6 +161,20 @@ def paired_ratio(name, ours, theirs, runs):
     return statistics.median(ratios), statistics.median(our_times), statistics.median(their_times)
 
 
+def compare_builds(inputs, valdren, baseline, via, runs):
+    """valdren's time over another build's, on the same inputs."""
+    print(f"\nThis build against {baseline}, fed {'from a file' if via == 'file' else 'through pipes'}"
+          f", {runs} alternating pairs (seconds):")
+    rows = []
+    for figure, path in (("encrypt", inputs.encrypt_path), ("decrypt", inputs.decrypt_path)):
+        ratio, ours, theirs = paired_ratio(f"{figure}: this build vs the baseline",
+                                           lambda: run([valdren], path, via),
+                                           lambda: run([baseline], path, via), runs)
+        rows.append((f"{figure} time / the baseline build's", via, ratio, "x",
+                     f"{ours:.3f} s vs {theirs:.3f} s", None))
+    return rows
+
+
 def compare(inputs, valdren, basenc_encoded, via, runs):
     print(f"\nFed {'from a file' if via == 'file' else 'through pipes'}, "
           f"{runs} alternating pairs (seconds):")
@@ -180,11 +198,10 @@ def compare(inputs, valdren, basenc_encoded, via, runs):
             lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via), runs)
         rows.append(("floor: `cat NUMERALS \\| cat \\| cat` / basenc encrypt's", via, floor,
                      "x", "", None))
-    for figure, path in (("encrypt memory", inputs.encrypt_path),
-                         ("decrypt memory", inputs.decrypt_path)):
+    for figure, path, per in (("encrypt memory", inputs.encrypt_path, "text byte"),
+                              ("decrypt memory", inputs.decrypt_path, "numeral")):
         per_byte = peak_kib([valdren], path, via) * 1024 / inputs.size
-        rows.append((f"{figure}: peak RSS per text byte", via, per_byte, "", "",
-                     LIMITS[via][figure]))
+        rows.append((f"{figure}: peak RSS per {per}", via, per_byte, "", "", LIMITS[via][figure]))
     return rows
 
 
@@ -227,6 +244,8 @@ def main():
     parser.add_argument("--via", choices=("file", "pipe", "both"), default="both")
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
+    parser.add_argument("--baseline", metavar="VALDREN",
+                        help="also time this build against another one, such as the last release")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
 
@@ -239,6 +258,9 @@ def main():
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
         for via in (("file", "pipe") if args.via == "both" else (args.via,)):
             rows += compare(inputs, valdren, basenc_encoded, via, args.runs)
+            if args.baseline:
+                rows += compare_builds(inputs, valdren, os.path.abspath(args.baseline), via,
+                                       args.runs)
         inputs.remove()
         os.remove(basenc_encoded)
         if args.scaling:
