@@ -29,7 +29,9 @@ input_source standard_input();
 // failed it reads no more.
 class console_buffer final : public std::streambuf {
  public:
-  static constexpr std::size_t default_block_size = 128 * 1024;
+  // Measured on 512 MiB of numerals: smaller blocks cost more reads, and
+  // from 1 MiB a block no longer stays in the cache while it is scanned.
+  static constexpr std::size_t default_block_size = 256 * 1024;
 
   explicit console_buffer(input_source source, std::size_t block_size = default_block_size);
 
@@ -150,8 +152,8 @@ std::string short_input_string_line();
 // empty only when the input has ended or failed.
 std::string short_input_string_word();
 
-// Skips white space on the current line, stopping before its line feed, and
-// tells whether a word follows on that line.
+// Tells whether a word follows on the current line. It may skip white space
+// up to the line feed, which it leaves unread.
 bool line_has_another_word();
 
 // Drops the rest of the current line, through its line feed, however long.
