@@ -19,6 +19,23 @@ namespace {
 // The size of the huge pages that large blocks of memory are advised onto.
 constexpr std::size_t huge_page = 2 << 20;
 
+// Asks the system to back [begin, begin + size) with huge pages, wherever
+// whole ones fit, so that touching it costs a fault per huge page rather
+// than one per page. Does nothing where the system has no such advice.
+void advise_huge_pages(void* begin, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
+  const std::uintptr_t last = (start + size) & ~(huge_page - 1);
+  if (first < last) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(begin);
+  static_cast<void>(size);
+#endif
+}
+
 // The classic set; bytes from 0x80 up never count.
 bool is_white_space(char c) {
   constexpr std::uint64_t white_space =
@@ -166,20 +183,6 @@ std::string line_across_buffers(console_buffer& in) {
 
 }  // namespace
 
-void advise_huge_pages(void* begin, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-  const std::uintptr_t last = (start + size) & ~(huge_page - 1);
-  if (first < last) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#else
-  static_cast<void>(begin);
-  static_cast<void>(size);
-#endif
-}
-
 void byte_blocks::release_block::operator()(char* bytes) const {
   if (mapped) {
     munmap(bytes, size);
@@ -229,17 +232,18 @@ void byte_blocks::add_block() {
     const std::size_t last_size = blocks_.back().get_deleter().size;
     size = last_size < largest_small_size ? 2 * last_size : largest_size;
   }
-  blocks_.reserve(blocks_.size() + 1);  // so that nothing can leak below
+  block fresh;
   if (size <= largest_small_size) {
-    blocks_.emplace_back(new char[size], release_block{size, false});
+    fresh = block(new char[size], release_block{size, false});
   } else {
     void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) {
       throw std::bad_alloc();
     }
     advise_huge_pages(pages, size);
-    blocks_.emplace_back(static_cast<char*>(pages), release_block{size, true});
+    fresh = block(static_cast<char*>(pages), release_block{size, true});
   }
+  blocks_.push_back(std::move(fresh));  // if this throws, fresh still frees the block
   next_ = blocks_.back().get();
   end_ = next_ + size;
 }

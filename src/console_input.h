@@ -128,11 +128,6 @@ void byte_blocks::drain(Visit visit) {
   next_ = end_ = nullptr;
 }
 
-// Asks the system to back [begin, begin + size) with huge pages, wherever
-// whole ones fit, so that touching it costs a fault per huge page rather
-// than one per page. Does nothing where the system has no such advice.
-void advise_huge_pages(void* begin, std::size_t size);
-
 // Skips white space, line ends included, then reads an optionally signed
 // decimal number and leaves the byte after it unread. If what follows is not
 // a number it gives 0, and if the number is out of range it gives the nearest
