@@ -99,8 +99,9 @@ const char* end_of_word(const char* begin, const char* end) {
 // Everything that feeds the program installs a console_buffer into std::cin
 // before the first read: main, and the tests and fuzz targets.
 console_buffer& program_input() {
-  assert(std::cin.rdbuf() != nullptr && typeid(*std::cin.rdbuf()) == typeid(console_buffer));
-  return static_cast<console_buffer&>(*std::cin.rdbuf());
+  std::streambuf* const in = std::cin.rdbuf();
+  assert(in != nullptr && typeid(*in) == typeid(console_buffer));
+  return static_cast<console_buffer&>(*in);
 }
 
 // Like the stream's own reads: once input has ended or failed, fail at once.

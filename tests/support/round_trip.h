@@ -20,15 +20,21 @@ inline std::string result_line(const std::string& output, const std::string& las
   return output.substr(begin, output.size() - 1 - begin);
 }
 
+// Small blocks, so that texts and numerals cross many refills, and so that
+// each run sets up little memory.
+constexpr std::size_t round_trip_block_size = 61;
+
 inline std::string encrypt(char sign, int amount, const std::string& text) {
-  redirected_console console(std::string(1, sign) + " " + std::to_string(amount) + "\n" + text +
-                             "\n");
+  redirected_console console(
+      std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
+      redirected_console::whole, round_trip_block_size);
   encryption_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::encrypt_text_prompt);
 }
 
 inline std::string decrypt(const std::string& numerals, char sign, int amount) {
-  redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n");
+  redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n",
+                             redirected_console::whole, round_trip_block_size);
   decrypt_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::decrypt_key_prompt);
 }
