@@ -56,9 +56,10 @@ int Decimal_to_Binary(int value) {
 // Decryption converts a numeral for every byte it writes, so the digits are
 // taken in groups rather than with a branch on each. From eight digits on,
 // the last group is the last eight, which may overlap the group before it,
-// and OR joins them as above. Four to seven digits were most likely copied
-// into the string by two overlapping 4-byte stores, and a load across both
-// would wait for them to reach the cache; the two 4-byte loads match them.
+// and OR joins them as above. A load that spans two stores waits for both
+// to reach the cache; the first four and the last four of four to seven
+// digits each lie within one store, whether the word read copied them as
+// eight bytes at once or a general copy as two overlapping groups of four.
 int Binary_to_Decimal(std::string digits) {
   const char* first = digits.data();
   const std::size_t count = digits.size();

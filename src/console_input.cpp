@@ -138,6 +138,18 @@ int take_run(console_buffer& in, Taken* taken) {
   }
 }
 
+// Most words are numerals of up to eight digits. One that has eight bytes
+// of buffer from its start is copied as those eight bytes and cut to its
+// length, which takes a few instructions where a copy of any length takes a
+// call.
+constexpr std::ptrdiff_t short_word = 8;
+
+std::string short_word_at(const char* begin, std::size_t length) {
+  std::string word(begin, begin + short_word);
+  word.resize(length);
+  return word;
+}
+
 template <const char* (*find_end)(const char*, const char*)>
 int skip_run(console_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
@@ -353,11 +365,14 @@ std::string short_input_string_word() {
   const char* end = unread.data() + unread.size();
   const char* start = end_of_white_space(unread.data(), end);
   const char* stop = end_of_word(start, end);
-  if (stop != end) {
-    in->consume(static_cast<std::size_t>(stop - unread.data()));
-    return std::string(start, stop);
+  if (stop == end) {
+    return word_across_buffers(*in);
   }
-  return word_across_buffers(*in);
+  in->consume(static_cast<std::size_t>(stop - unread.data()));
+  if (stop - start <= short_word && end - start >= short_word) {
+    return short_word_at(start, static_cast<std::size_t>(stop - start));
+  }
+  return std::string(start, stop);
 }
 
 bool line_has_another_word() {
