@@ -63,20 +63,38 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
   return numerals;
 }
 
-void write_numerals(const std::string& text, char sign, int amount) {
-  const std::array<numeral_text, 256> numerals = numerals_for_key(sign, amount);
-  // Room for one whole entry past the chunk, since entries are copied whole.
-  std::vector<char> chunk(chunk_size + numeral_capacity);
+// Each byte's entry is copied as width whole bytes, at least its numeral
+// and space, and the next one is copied over what lies past them.
+template <std::size_t width>
+void write_numerals_copying(const std::string& text,
+                            const std::array<numeral_text, 256>& numerals) {
+  // Room for one whole entry past the chunk.
+  std::vector<char> chunk(chunk_size + width);
   std::size_t used = 0;
   for (const char byte : text) {
     const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
-    std::memcpy(chunk.data() + used, numeral.bytes.data(), numeral_capacity);
+    std::memcpy(chunk.data() + used, numeral.bytes.data(), width);
     used += numeral.size;
     if (used >= chunk_size && !write_chunk(chunk, used)) {
       return;
     }
   }
   write_chunk(chunk, used);
+}
+
+void write_numerals(const std::string& text, char sign, int amount) {
+  const std::array<numeral_text, 256> numerals = numerals_for_key(sign, amount);
+  // Most keys keep every numeral within 15 digits, and one 16-byte copy per
+  // byte is much cheaper than copying the widest entry there can be.
+  constexpr std::size_t narrow = 16;
+  const bool all_narrow =
+      std::all_of(numerals.begin(), numerals.end(),
+                  [](const numeral_text& entry) { return entry.size <= narrow; });
+  if (all_narrow) {
+    write_numerals_copying<narrow>(text, numerals);
+  } else {
+    write_numerals_copying<numeral_capacity>(text, numerals);
+  }
 }
 
 // Only a value's low eight bits reach the output, so they are all the list
