@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "binary_numerals.h"
+#include "byte_blocks.h"
 #include "console_input.h"
+#include "line_ends.h"
 
 namespace {
 
@@ -141,29 +143,31 @@ void write_shifted(byte_blocks& low_bytes, unsigned char shift) {
 
 }  // namespace
 
-void encryption_word_of_ASCII() {
+amount_fault encryption_word_of_ASCII() {
   std::cout
       << "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
   const char sign = short_input_char();
-  const int amount = short_input_int();
+  const key_amount amount = read_key_amount();
   std::cout << "Please enter the encrypted text word: ";
   discard_rest_of_line();
   const std::string text = short_input_string_line();
   if (sign == '+' || sign == '-') {
-    write_numerals(text, sign, amount);
+    write_numerals(text, sign, amount.value);
   } else if (!text.empty()) {
-    std::cout << "Invalid encryption key. Please use '+' or '-'." << std::endl;
+    std::cout << "Invalid encryption key. Please use '+' or '-'." << end_line;
   }
-  std::cout << std::endl;
+  std::cout << end_line;
+  return amount.fault;
 }
 
-void decrypt_word_of_ASCII() {
+amount_fault decrypt_word_of_ASCII() {
   std::cout << "Please enter the encrypted binary numbers separated by spaces:";
   byte_blocks low_bytes = read_numerals_on_one_line();
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
   const char sign = short_input_char();
-  const int amount = short_input_int();
-  write_shifted(low_bytes, undoing_shift(sign, amount));
-  std::cout << std::endl;
+  const key_amount amount = read_key_amount();
+  write_shifted(low_bytes, undoing_shift(sign, amount.value));
+  std::cout << end_line;
+  return amount.fault;
 }

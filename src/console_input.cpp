@@ -1,40 +1,20 @@
 #include "console_input.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 #include <typeinfo>
-#include <utility>
+
+#include "byte_blocks.h"
+#include "console_buffer.h"
+#include "platform.h"
 
 namespace {
-
-// The size of the huge pages that large blocks of memory are advised onto.
-constexpr std::size_t huge_page = 2 << 20;
-
-// Asks the system to back [begin, begin + size) with huge pages, wherever
-// whole ones fit, so that touching it costs a fault per huge page rather
-// than one per page. Does nothing where the system has no such advice.
-void advise_huge_pages(void* begin, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  const auto start = reinterpret_cast<std::uintptr_t>(begin);
-  const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-  const std::uintptr_t last = (start + size) & ~(huge_page - 1);
-  if (first < last) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#else
-  static_cast<void>(begin);
-  static_cast<void>(size);
-#endif
-}
 
 // The classic set; bytes from 0x80 up never count.
 bool is_white_space(char c) {
@@ -166,6 +146,8 @@ int skip_run(console_buffer& in) {
   return word;
 }
 
+constexpr std::size_t huge_page = platform::huge_page_size;
+
 // A line that doesn't end in the buffer may be very long. It is gathered in
 // blocks and then copied once into a string of its exact length: growing the
 // string instead would copy it again at every step and, while copying, hold
@@ -175,7 +157,7 @@ std::string line_across_buffers(console_buffer& in) {
   const int next = take_run<end_of_line>(in, &gathered);
   std::string line;
   line.reserve(gathered.size());
-  advise_huge_pages(line.data(), line.capacity());
+  platform::advise_huge_pages(line.data(), line.capacity());
   // A huge page of the line costs its whole size once anything in it is
   // written, the string's closing '\0' included. So each copy fills one
   // huge page at most, and what it took is released before the next.
@@ -196,138 +178,9 @@ std::string line_across_buffers(console_buffer& in) {
 
 }  // namespace
 
-void byte_blocks::release_block::operator()(char* bytes) const {
-  if (mapped) {
-    munmap(bytes, size);
-  } else {
-    delete[] bytes;
-  }
-}
-
-std::size_t byte_blocks::release_front(block& pages, std::size_t count) {
-  const release_block whole = pages.get_deleter();
-  const auto page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t released = count / page_size * page_size;
-  if (!whole.mapped || released == 0 || released >= whole.size) {
-    return 0;
-  }
-  char* rest = pages.release() + released;
-  munmap(rest - released, released);
-  pages = block(rest, release_block{whole.size - released, true});
-  return released;
-}
-
-void byte_blocks::release_unused_pages() {
-  if (blocks_.empty() || !blocks_.back().get_deleter().mapped) {
-    return;
-  }
-  block& last = blocks_.back();
-  const auto page_size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t used = static_cast<std::size_t>(next_ - last.get());
-  const std::size_t kept = (used + page_size - 1) / page_size * page_size;
-  std::size_t& size = last.get_deleter().size;
-  if (kept < size) {
-    munmap(last.get() + kept, size - kept);
-    size = kept;
-    end_ = last.get() + kept;
-  }
-}
-
-void byte_blocks::add_block() {
-  // Small blocks come from new, and what a line leaves there is reused by
-  // the next; larger ones are pages from the system, handed back as soon as
-  // the line is joined, so that they pay for the line's own pages.
-  constexpr std::size_t first_size = 4 * 1024;
-  constexpr std::size_t largest_small_size = 64 * 1024;
-  constexpr std::size_t largest_size = huge_page;
-  std::size_t size = first_size;
-  if (!blocks_.empty()) {
-    const std::size_t last_size = blocks_.back().get_deleter().size;
-    size = last_size < largest_small_size ? 2 * last_size : largest_size;
-  }
-  block fresh;
-  if (size <= largest_small_size) {
-    fresh = block(new char[size], release_block{size, false});
-  } else {
-    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) {
-      throw std::bad_alloc();
-    }
-    advise_huge_pages(pages, size);
-    fresh = block(static_cast<char*>(pages), release_block{size, true});
-  }
-  blocks_.push_back(std::move(fresh));  // if this throws, fresh still frees the block
-  next_ = blocks_.back().get();
-  end_ = next_ + size;
-}
-
-void byte_blocks::append(const char* bytes, std::size_t count) {
-  while (count != 0) {
-    if (next_ == end_) {
-      add_block();
-    }
-    const std::size_t taken = std::min(count, static_cast<std::size_t>(end_ - next_));
-    next_ = std::copy_n(bytes, taken, next_);
-    bytes += taken;
-    count -= taken;
-  }
-}
-
-std::size_t byte_blocks::size() const {
-  std::size_t total = 0;
-  for (const block& full : blocks_) {
-    total += full.get_deleter().size;
-  }
-  return total - static_cast<std::size_t>(end_ - next_);
-}
-
-input_source standard_input() {
-  return [](char* into, std::size_t room) -> long {
-    for (;;) {
-      const ssize_t got = read(STDIN_FILENO, into, room);
-      if (got >= 0 || errno != EINTR) {
-        return static_cast<long>(got);
-      }
-    }
-  };
-}
-
-console_buffer::console_buffer(input_source source, std::size_t block_size)
-    : source_(std::move(source)), block_(block_size) {
-  setg(block_.data(), block_.data(), block_.data());
-}
-
-bool console_buffer::refill() {
-  if (gptr() != egptr()) {
-    return true;
-  }
-  if (source_done_) {
-    return false;
-  }
-  std::cout.flush();
-  const long got = source_(block_.data(), block_.size());
-  if (got <= 0) {
-    read_error_ = got < 0 ? errno : 0;
-    source_done_ = true;
-    return false;
-  }
-  setg(block_.data(), block_.data(), block_.data() + got);
-  return true;
-}
-
-console_buffer::int_type console_buffer::underflow() {
-  return refill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
-}
-
 int short_input_int() {
-  const bool was_readable = std::cin.good();
   int number = 0;
   std::cin >> number;
-  // A number that ran into the end of input is just the end of input, unless
-  // its digits were too many; anything else that fails here was no number.
-  if (was_readable && std::cin.fail() && (number != 0 || !std::cin.eof())) {
-    program_input().set_number_fault(number != 0 ? "out of range" : "not a number");
-  }
   return number;
 }
 
@@ -373,6 +226,15 @@ std::string short_input_string_word() {
     return short_word_at(start, static_cast<std::size_t>(stop - start));
   }
   return std::string(start, stop);
+}
+
+key_amount read_key_amount() {
+  const bool was_readable = std::cin.good();
+  const int amount = short_input_int();
+  if (!was_readable || !std::cin.fail() || (amount == 0 && std::cin.eof())) {
+    return {amount, amount_fault::none};
+  }
+  return {amount, amount == 0 ? amount_fault::not_a_number : amount_fault::out_of_range};
 }
 
 bool line_has_another_word() {

@@ -4,8 +4,7 @@
 // The tests and fuzz targets build this file with main renamed to
 // valdren_main, and call run_dialogue over input of their own.
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "main.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,30 +15,27 @@
 
 #include "cipher_commands.h"
 #include "console_input.h"
+#include "line_ends.h"
+#include "platform.h"
 
 namespace {
 
-// A pipe holds 64 KiB unless asked for more. Larger pipes let each read take
-// a whole block and each write leave a whole chunk without waiting for the
-// process at the other end. Where a descriptor is no pipe, or the system
-// knows no such request, nothing changes.
-void enlarge_pipes() {
-#ifdef F_SETPIPE_SZ
-  constexpr int pipe_size = 1 << 20;
-  fcntl(STDIN_FILENO, F_SETPIPE_SZ, pipe_size);
-  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_size);
-#endif
-}
-
 int report_failure(const char* what, const char* why) {
-  std::cerr << "valdren: " << what << ": " << why << std::endl;
+  std::cerr << "valdren: " << what << ": " << why << end_line;
   return EXIT_FAILURE;
 }
 
-void run_command_loop() {
-  std::cout << "Welcome to Valdren." << std::endl
-            << "Due to voice recognition reasons, this product cannot use Chinese." << std::endl
-            << "So, may I ask if you need to encrypt or decrypt?" << std::endl;
+const char* describe(amount_fault fault) {
+  return fault == amount_fault::out_of_range ? "out of range" : "not a number";
+}
+
+// Returns why a key amount couldn't be read, if one couldn't. Such an amount
+// fails the input, so the command that read it is the last to run.
+amount_fault run_command_loop() {
+  std::cout << "Welcome to Valdren." << end_line
+            << "Due to voice recognition reasons, this product cannot use Chinese." << end_line
+            << "So, may I ask if you need to encrypt or decrypt?" << end_line;
+  amount_fault fault = amount_fault::none;
   std::string command;
   // Output that can't be written is lost, so the dialogue ends there too.
   while (std::cout && command != "exit") {
@@ -48,34 +44,33 @@ void run_command_loop() {
       break;  // input has ended or failed: no more words will come
     }
     if (command == "encrypt") {
-      encryption_word_of_ASCII();
+      fault = encryption_word_of_ASCII();
     } else if (command == "decrypt") {
-      decrypt_word_of_ASCII();
+      fault = decrypt_word_of_ASCII();
     }
-    std::cout << "You can type 'encrypt' or 'decrypt' or 'exit'" << std::endl;
+    std::cout << "You can type 'encrypt' or 'decrypt' or 'exit'" << end_line;
   }
+  return fault;
 }
 
 }  // namespace
 
-// The whole dialogue over input, which std::cin must read from, and its exit
-// status. Input that ends is a normal end; input that fails is not, and
-// neither is a key amount that couldn't be read, since the commands after it
-// were skipped.
+// Input that ends is a normal end; input that fails is not, and neither is a
+// key amount that couldn't be read, since the commands after it were skipped.
 int run_dialogue(const console_buffer& input) {
-  run_command_loop();
+  const amount_fault fault = run_command_loop();
   if (!std::cout) {
     return report_failure("write error", std::strerror(errno));
   }
   if (input.read_error() != 0) {
     return report_failure("read error", std::strerror(input.read_error()));
   }
-  std::cout << "Bye~" << std::endl;
+  std::cout << "Bye~" << end_line;
   if (!std::cout) {
     return report_failure("write error", std::strerror(errno));
   }
-  if (input.number_fault() != nullptr) {
-    return report_failure("key amount", input.number_fault());
+  if (fault != amount_fault::none) {
+    return report_failure("key amount", describe(fault));
   }
   return EXIT_SUCCESS;
 }
@@ -83,13 +78,13 @@ int run_dialogue(const console_buffer& input) {
 int main() {
   // std::cout stops paying a call into stdio per write.
   std::ios::sync_with_stdio(false);
-  enlarge_pipes();
+  platform::prepare_standard_streams();
   try {
-    console_buffer input(standard_input());
+    console_buffer input(platform::read_standard_input);
     std::cin.rdbuf(&input);
     return run_dialogue(input);
   } catch (const std::bad_alloc&) {
-    std::cerr << "valdren: out of memory" << std::endl;
+    std::cerr << "valdren: out of memory" << end_line;
     return EXIT_FAILURE;
   }
 }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "console_buffer.h"
 #include "redirected_console.h"
 
 namespace {
@@ -141,31 +142,32 @@ TEST(ConsoleInput, DiscardRestOfLineDropsThroughTheLineFeed) {
   EXPECT_EQ(short_input_string_line(), "next line");
 }
 
-TEST(ConsoleInput, IntReadsTellWhyANumberFailed) {
+TEST(ConsoleInput, KeyAmountsTellWhyTheyFailed) {
   const struct {
     const char* input;
-    const char* fault;
+    int value;
+    amount_fault fault;
   } cases[] = {
-      {"12\n", nullptr},
-      {"x", "not a number"},
-      {"-\n+", "not a number"},
-      {"99999999999", "out of range"},
-      {"-99999999999\n", "out of range"},
-      {"  \n", nullptr},  // the end of input
-      {"-", nullptr},
+      {"12\n", 12, amount_fault::none},
+      {"x", 0, amount_fault::not_a_number},
+      {"-\n+", 0, amount_fault::not_a_number},
+      {"99999999999", INT_MAX, amount_fault::out_of_range},
+      {"-99999999999\n", INT_MIN, amount_fault::out_of_range},
+      {"  \n", 0, amount_fault::none},  // the end of input
+      {"-", 0, amount_fault::none},
   };
   for (const auto& c : cases) {
     redirected_console console(c.input);
-    short_input_int();
-    EXPECT_STREQ(console.input().number_fault(), c.fault) << c.input;
+    const key_amount amount = read_key_amount();
+    EXPECT_EQ(amount.value, c.value) << c.input;
+    EXPECT_EQ(amount.fault, c.fault) << c.input;
   }
 }
 
-TEST(ConsoleInput, AFailedNumberAfterFailedInputIsNoFaultOfIts) {
+TEST(ConsoleInput, AFailedAmountAfterFailedInputIsNoFaultOfIts) {
   redirected_console console("x 12");
   EXPECT_EQ(short_input_string_line(), "x 12");
-  short_input_int();  // fails at the end of input
-  EXPECT_EQ(console.input().number_fault(), nullptr);
+  EXPECT_EQ(read_key_amount().fault, amount_fault::none);  // fails at the end of input
 }
 
 TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {

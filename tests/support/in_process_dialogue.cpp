@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue_texts.h"
+#include "main.h"
 #include "redirected_console.h"
 
 using namespace dialogue_texts;

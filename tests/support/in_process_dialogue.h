@@ -7,10 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "console_input.h"
-
-// Defined in src/main.cpp, which this target builds with main renamed.
-int run_dialogue(const console_buffer& input);
+#include "console_buffer.h"
 
 struct dialogue_run {
   std::string output;

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "console_input.h"
+#include "console_buffer.h"
 
 // Hands out input at most chunk bytes at a time, as a pipe may.
 input_source chunked_source(std::string input, std::size_t chunk);

@@ -1,0 +1,92 @@
+#include "byte_blocks.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "platform.h"
+
+void byte_blocks::release_block::operator()(char* bytes) const {
+  if (from_system) {
+    platform::release_pages(bytes, size);
+  } else {
+    delete[] bytes;
+  }
+}
+
+std::size_t byte_blocks::release_front(block& pages, std::size_t count) {
+  const release_block whole = pages.get_deleter();
+  const std::size_t page_size = platform::page_size();
+  const std::size_t released = count / page_size * page_size;
+  if (!whole.from_system || released == 0 || released >= whole.size) {
+    return 0;
+  }
+  char* rest = pages.release() + released;
+  platform::release_pages(rest - released, released);
+  pages = block(rest, release_block{whole.size - released, true});
+  return released;
+}
+
+void byte_blocks::release_unused_pages() {
+  if (blocks_.empty() || !blocks_.back().get_deleter().from_system) {
+    return;
+  }
+  block& last = blocks_.back();
+  const std::size_t page_size = platform::page_size();
+  const auto used = static_cast<std::size_t>(next_ - last.get());
+  const std::size_t kept = (used + page_size - 1) / page_size * page_size;
+  std::size_t& size = last.get_deleter().size;
+  if (kept < size) {
+    platform::release_pages(last.get() + kept, size - kept);
+    size = kept;
+    end_ = last.get() + kept;
+  }
+}
+
+void byte_blocks::add_block() {
+  // Small blocks come from new, and what a line leaves there is reused by
+  // the next; larger ones are pages from the system, handed back as soon as
+  // the line is joined, so that they pay for the line's own pages.
+  constexpr std::size_t first_size = 4 * 1024;
+  constexpr std::size_t largest_small_size = 64 * 1024;
+  constexpr std::size_t largest_size = platform::huge_page_size;
+  std::size_t size = first_size;
+  if (!blocks_.empty()) {
+    const std::size_t last_size = blocks_.back().get_deleter().size;
+    size = last_size < largest_small_size ? 2 * last_size : largest_size;
+  }
+  block fresh;
+  if (size <= largest_small_size) {
+    fresh = block(new char[size], release_block{size, false});
+  } else {
+    char* pages = platform::allocate_pages(size);
+    if (pages == nullptr) {
+      throw std::bad_alloc();
+    }
+    platform::advise_huge_pages(pages, size);
+    fresh = block(pages, release_block{size, true});
+  }
+  blocks_.push_back(std::move(fresh));  // if this throws, fresh still frees the block
+  next_ = blocks_.back().get();
+  end_ = next_ + size;
+}
+
+void byte_blocks::append(const char* bytes, std::size_t count) {
+  while (count != 0) {
+    if (next_ == end_) {
+      add_block();
+    }
+    const std::size_t taken = std::min(count, static_cast<std::size_t>(end_ - next_));
+    next_ = std::copy_n(bytes, taken, next_);
+    bytes += taken;
+    count -= taken;
+  }
+}
+
+std::size_t byte_blocks::size() const {
+  std::size_t total = 0;
+  for (const block& full : blocks_) {
+    total += full.get_deleter().size;
+  }
+  return total - static_cast<std::size_t>(end_ - next_);
+}

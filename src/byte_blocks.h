@@ -1,0 +1,73 @@
+// Bytes whose number is known only once they end, such as a long line or the
+// low bytes of a list of numerals, kept in blocks that double in size up to a
+// limit, so that none is copied to make room.
+#ifndef VALDREN_BYTE_BLOCKS_H_
+#define VALDREN_BYTE_BLOCKS_H_
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// The large blocks are pages straight from the system, handed back as soon
+// as they are released, and backed by huge pages where the system has them,
+// since every fresh page costs a fault; small ones come from new, which
+// reuses them from one line to the next.
+class byte_blocks {
+ public:
+  void push_back(char byte) {
+    if (next_ == end_) {
+      add_block();
+    }
+    *next_++ = byte;
+  }
+  void append(const char* bytes, std::size_t count);
+  std::size_t size() const;
+
+  // Calls visit(bytes, count) on the bytes in order, a block or part of one
+  // at a time, until all are visited: visit returns how many of the count
+  // bytes it took, at least one. What it took is released once it returns,
+  // so that it can be held elsewhere without being held twice.
+  template <typename Visit>
+  void drain(Visit visit);
+
+ private:
+  struct release_block {
+    std::size_t size;
+    bool from_system;  // pages straight from the system, rather than from new
+    void operator()(char* bytes) const;
+  };
+  using block = std::unique_ptr<char[], release_block>;
+
+  void add_block();
+  // Gives back the pages past the last byte, which a huge page may have
+  // filled in without being asked.
+  void release_unused_pages();
+  // Releases the whole pages among the first count bytes of a block of
+  // pages from the system, and returns how many bytes that was.
+  static std::size_t release_front(block& pages, std::size_t count);
+
+  std::vector<block> blocks_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+template <typename Visit>
+void byte_blocks::drain(Visit visit) {
+  release_unused_pages();
+  for (block& pages : blocks_) {
+    std::size_t left = &pages == &blocks_.back() ? static_cast<std::size_t>(next_ - pages.get())
+                                                 : pages.get_deleter().size;
+    std::size_t visited = 0;  // from the front of what is left of the block
+    while (visited != left) {
+      visited += visit(pages.get() + visited, left - visited);
+      const std::size_t released = release_front(pages, visited);
+      visited -= released;
+      left -= released;
+    }
+    pages.reset();
+  }
+  blocks_.clear();
+  next_ = end_ = nullptr;
+}
+
+#endif  // VALDREN_BYTE_BLOCKS_H_

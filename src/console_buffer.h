@@ -1,0 +1,59 @@
+// The buffer behind std::cin in this program: it reads its source in large
+// blocks, lets the reads scan what it holds in place, and reads the
+// platform's line end as a line feed.
+#ifndef VALDREN_CONSOLE_BUFFER_H_
+#define VALDREN_CONSOLE_BUFFER_H_
+
+#include <cstddef>
+#include <functional>
+#include <streambuf>
+#include <string_view>
+#include <vector>
+
+#include "platform.h"
+
+// Where input comes from: puts up to room bytes at into and returns how
+// many, 0 at the end of input, or -1 with errno set when the read failed.
+using input_source = std::function<long(char* into, std::size_t room)>;
+
+// Once the source has ended or failed, the buffer reads no more.
+class console_buffer final : public std::streambuf {
+ public:
+  // Measured on 512 MiB of numerals: smaller blocks cost more reads, and
+  // from 1 MiB a block no longer stays in the cache while it is scanned.
+  static constexpr std::size_t default_block_size = 256 * 1024;
+
+  // A CR LF reads as a line feed where line_end is CR LF.
+  explicit console_buffer(input_source source, std::size_t block_size = default_block_size,
+                          std::string_view line_end = platform::text_line_end);
+
+  // What has been read from the source and not yet taken.
+  std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+  // Takes count bytes of what is unread.
+  void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
+  // Reads the next block once everything is taken, flushing standard output
+  // first since the read may wait. False at the end of input or after a
+  // failed read.
+  bool refill();
+
+  // The errno of the read that failed, or 0.
+  int read_error() const { return read_error_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  void read_block();
+
+  input_source source_;
+  // One byte more than a block, in front of it, for a CR held back from the
+  // block before, since only the next byte tells whether a line feed
+  // follows it.
+  std::vector<char> block_;
+  bool folds_crlf_;
+  bool holds_cr_ = false;
+  bool source_done_ = false;
+  int read_error_ = 0;
+};
+
+#endif  // VALDREN_CONSOLE_BUFFER_H_

@@ -1,0 +1,48 @@
+// What the program asks of the operating system, and nothing else does: one
+// interface, implemented in platform_posix.cpp for Linux, macOS and the other
+// POSIX systems and in platform_windows.cpp for Windows. The build compiles
+// the one that fits.
+#ifndef VALDREN_PLATFORM_H_
+#define VALDREN_PLATFORM_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+// The line end of the platform's text: CR LF on Windows, LF elsewhere.
+extern const std::string_view text_line_end;
+
+// Sets the standard streams up once, before anything is read or written. On
+// Windows they carry bytes as they are, whatever mode the parent left them
+// in, since the program reads and writes line ends itself; on Linux pipes
+// are asked to hold more, so that each read and write moves more at once.
+void prepare_standard_streams();
+
+// Puts up to room bytes of standard input at into and returns how many, 0 at
+// the end of input, or -1 with errno set when the read failed. A read that a
+// signal interrupts is tried again.
+long read_standard_input(char* into, std::size_t room);
+
+// The size of the pages that allocate_pages hands out.
+std::size_t page_size();
+
+// Fresh pages of memory, size bytes in all (a multiple of page_size()), or
+// nullptr when there is no memory for them.
+char* allocate_pages(std::size_t size);
+
+// Gives back whole pages [begin, begin + size) of one allocation. The
+// allocation is gone once every page of it is given back.
+void release_pages(char* begin, std::size_t size);
+
+// Asks for huge pages behind [begin, begin + size) wherever whole ones fit,
+// so that touching it costs a fault per huge page rather than one per page.
+// Does nothing where the system has no such advice.
+void advise_huge_pages(void* begin, std::size_t size);
+
+// The size of the huge pages that advise_huge_pages asks for.
+inline constexpr std::size_t huge_page_size = 2 << 20;
+
+}  // namespace platform
+
+#endif  // VALDREN_PLATFORM_H_

@@ -1,0 +1,64 @@
+// The operating system as Linux, macOS and the other POSIX systems offer it.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform.h"
+
+namespace platform {
+
+const std::string_view text_line_end = "\n";
+
+void prepare_standard_streams() {
+  // A pipe holds 64 KiB unless asked for more. Larger pipes let each read
+  // take a whole block and each write leave a whole chunk without waiting
+  // for the process at the other end. Where a descriptor is no pipe, or the
+  // system knows no such request, nothing changes.
+#ifdef F_SETPIPE_SZ
+  constexpr int pipe_size = 1 << 20;
+  fcntl(STDIN_FILENO, F_SETPIPE_SZ, pipe_size);
+  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipe_size);
+#endif
+}
+
+long read_standard_input(char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, into, room);
+    if (got >= 0 || errno != EINTR) {
+      return static_cast<long>(got);
+    }
+  }
+}
+
+std::size_t page_size() {
+  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+char* allocate_pages(std::size_t size) {
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages != MAP_FAILED ? static_cast<char*>(pages) : nullptr;
+}
+
+void release_pages(char* begin, std::size_t size) {
+  munmap(begin, size);
+}
+
+void advise_huge_pages(void* begin, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+  const auto start = reinterpret_cast<std::uintptr_t>(begin);
+  const std::uintptr_t first = (start + huge_page_size - 1) & ~(huge_page_size - 1);
+  const std::uintptr_t last = (start + size) & ~(huge_page_size - 1);
+  if (first < last) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#else
+  static_cast<void>(begin);
+  static_cast<void>(size);
+#endif
+}
+
+}  // namespace platform
