@@ -6,7 +6,6 @@
 
 #include "main.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -60,14 +59,14 @@ amount_fault run_command_loop() {
 int run_dialogue(const console_buffer& input) {
   const amount_fault fault = run_command_loop();
   if (!std::cout) {
-    return report_failure("write error", std::strerror(errno));
+    return report_failure("write error", std::strerror(platform::write_error()));
   }
   if (input.read_error() != 0) {
     return report_failure("read error", std::strerror(input.read_error()));
   }
   std::cout << "Bye~" << end_line;
   if (!std::cout) {
-    return report_failure("write error", std::strerror(errno));
+    return report_failure("write error", std::strerror(platform::write_error()));
   }
   if (fault != amount_fault::none) {
     return report_failure("key amount", describe(fault));

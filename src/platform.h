@@ -24,6 +24,11 @@ void prepare_standard_streams();
 // signal interrupts is tried again.
 long read_standard_input(char* into, std::size_t room);
 
+// The errno of the write to standard output or standard error that failed
+// last. Windows's C runtime says EINVAL for a pipe whose reader has gone;
+// that is EPIPE here, as everywhere else.
+int write_error();
+
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();
 

@@ -34,6 +34,10 @@ long read_standard_input(char* into, std::size_t room) {
   }
 }
 
+int write_error() {
+  return errno;
+}
+
 std::size_t page_size() {
   return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "line_ends.h"
 #include "platform.h"
@@ -45,6 +47,13 @@ long read_standard_input(char* into, std::size_t room) {
     return 0;
   }
   return got;
+}
+
+int write_error() {
+  // The C runtime keeps the system's own error beside errno, and, like
+  // errno, changes it only when one of its calls fails.
+  const unsigned long error = _doserrno;
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? EPIPE : errno;
 }
 
 std::size_t page_size() {

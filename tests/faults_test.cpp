@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 #include "dialogue_texts.h"
@@ -19,56 +18,87 @@ std::string long_encryption() {
   return "encrypt\n+ 1\n" + std::string(1 << 20, 'a') + "\nexit\n";
 }
 
+// Runs the setup, or skips the test where it means nothing.
+#define RUN_OR_SKIP(setup, run)                   \
+  if (const char* why = why_unsupported(setup)) { \
+    GTEST_SKIP() << why;                          \
+  }                                               \
+  const valdren_run run = run_valdren(setup)
+
 TEST(Faults, FullDiskIsAWriteError) {
   valdren_setup setup{"exit\n"};
-  setup.output_path = "/dev/full";
-  const valdren_run run = run_valdren(setup);
-  EXPECT_EQ(run.errors, "valdren: write error: No space left on device\n");
+  setup.output_to = output_kind::full_device;
+  RUN_OR_SKIP(setup, run);
+  EXPECT_EQ(run.errors, "valdren: write error: No space left on device" + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 
 TEST(Faults, ReaderGoingAwayEndsTheProgram) {
   valdren_setup setup{long_encryption()};
+  setup.output_to = output_kind::pipe_reader_leaves;
   setup.pipe_reader_takes = 100;
-  const valdren_run run = run_valdren(setup);
+  RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.output, banner.substr(0, 100));
-  EXPECT_EQ(run.exit_status, 128 + SIGPIPE);
+  constexpr int broken_pipe_signal = 13;  // SIGPIPE, wherever there is one
+  EXPECT_EQ(run.exit_status, 128 + broken_pipe_signal);
 }
 
 TEST(Faults, BrokenPipeIsAWriteErrorWhenItsSignalIsIgnored) {
   valdren_setup setup{long_encryption()};
+  setup.output_to = output_kind::pipe_reader_leaves;
   setup.pipe_reader_takes = 100;
-  setup.ignore_broken_pipe = true;
-  const valdren_run run = run_valdren(setup);
-  EXPECT_EQ(run.errors, "valdren: write error: Broken pipe\n");
+  setup.broken_pipe_signal_ignored = true;
+  RUN_OR_SKIP(setup, run);
+  EXPECT_EQ(run.errors, "valdren: write error: Broken pipe" + line_end);
   EXPECT_EQ(run.exit_status, 1);
+}
+
+// The reader leaves before the result line starts, so the first chunk of it
+// fails and the command stops there.
+TEST(Faults, WriteFailingInTheMiddleOfAResultLineEndsTheProgram) {
+  valdren_session session(true);
+  EXPECT_EQ(session.read_until(banner), banner);
+  session.type("encrypt\n+ 1\n");
+  EXPECT_EQ(session.read_until(encrypt_prompts), encrypt_prompts);
+  session.stop_reading();
+  session.type(std::string(1 << 20, 'a') + "\nexit\n");
+  EXPECT_EQ(session.finish(), 1);
+  EXPECT_EQ(session.errors(), "valdren: write error: Broken pipe" + line_end);
+}
+
+TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
+  valdren_session session(true);
+  EXPECT_EQ(session.read_until(banner), banner);
+  session.stop_reading();
+  EXPECT_EQ(session.finish(), 1);  // the end of input, and then "Bye~"
+  EXPECT_EQ(session.errors(), "valdren: write error: Broken pipe" + line_end);
 }
 
 TEST(Faults, EmptyInputEndsCleanly) {
   valdren_setup setup;
-  setup.input_path = "/dev/null";
-  const valdren_run run = run_valdren(setup);
+  setup.input_from = input_kind::empty_device;
+  RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.output, banner + bye);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exit_status, 0);
 }
 
-TEST(Faults, UnreadableInputIsAReadError) {
-  const struct {
-    const char* input_path;
-    const char* errors;
-  } cases[] = {
-      {"", "valdren: read error: Bad file descriptor\n"},  // closed
-      {"/", "valdren: read error: Is a directory\n"},
-  };
-  for (const auto& c : cases) {
-    valdren_setup setup;
-    setup.input_path = c.input_path;
-    const valdren_run run = run_valdren(setup);
-    EXPECT_EQ(run.output, banner) << c.errors;
-    EXPECT_EQ(run.errors, c.errors);
-    EXPECT_EQ(run.exit_status, 1);
-  }
+TEST(Faults, ClosedInputIsAReadError) {
+  valdren_setup setup;
+  setup.input_from = input_kind::closed;
+  RUN_OR_SKIP(setup, run);
+  EXPECT_EQ(run.output, banner);
+  EXPECT_EQ(run.errors, "valdren: read error: Bad file descriptor" + line_end);
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(Faults, DirectoryAsInputIsAReadError) {
+  valdren_setup setup;
+  setup.input_from = input_kind::directory;
+  RUN_OR_SKIP(setup, run);
+  EXPECT_EQ(run.output, banner);
+  EXPECT_EQ(run.errors, "valdren: read error: Is a directory" + line_end);
+  EXPECT_EQ(run.exit_status, 1);
 }
 
 }  // namespace

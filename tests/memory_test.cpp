@@ -26,6 +26,11 @@ class Memory : public testing::Test {
 #ifdef VALDREN_ADDRESS_SPACE_IS_SHADOWED
     GTEST_SKIP() << "address-space limits don't work under AddressSanitizer";
 #endif
+    valdren_setup capped;
+    capped.memory_limit = limit;
+    if (const char* why = why_unsupported(capped)) {
+      GTEST_SKIP() << why;
+    }
   }
   static constexpr long limit = 256L << 20;
 };

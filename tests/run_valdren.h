@@ -1,20 +1,35 @@
 // Runs the built valdren as its users do: a given standard input, and its
-// whole standard output, standard error and exit status.
+// whole standard output, standard error and exit status. The program is
+// started the platform's way, in run_valdren_posix.cpp or
+// run_valdren_windows.cpp.
 #ifndef VALDREN_TESTS_RUN_VALDREN_H_
 #define VALDREN_TESTS_RUN_VALDREN_H_
 
+#include <memory>
 #include <string>
+
+enum class input_kind {
+  text,          // the setup's input, from a file
+  closed,        // no standard input at all
+  empty_device,  // /dev/null, or NUL on Windows
+  directory,
+};
+
+enum class output_kind {
+  file,         // read back once the program ends
+  full_device,  // /dev/full: every write fails
+  // A pipe whose reader takes pipe_reader_takes bytes and goes away.
+  pipe_reader_leaves,
+};
 
 struct valdren_setup {
   std::string input;
-  // Standard input from this path instead of from input; closed if empty.
-  const char* input_path = nullptr;
-  // Standard output to this path instead of to a file the test reads back.
-  const char* output_path = nullptr;
-  // Standard output into a pipe whose reader takes this many bytes and then
-  // goes away; negative for no pipe.
-  long pipe_reader_takes = -1;
-  bool ignore_broken_pipe = false;
+  input_kind input_from = input_kind::text;
+  output_kind output_to = output_kind::file;
+  long pipe_reader_takes = 0;
+  // Whether the signal that a write to a pipe without a reader raises ends
+  // the program, as it does unless ignored, or only fails the write.
+  bool broken_pipe_signal_ignored = false;
   // A cap on the address space, in bytes; 0 for none.
   long memory_limit = 0;
 };
@@ -24,6 +39,10 @@ struct valdren_run {
   std::string errors;
   int exit_status;  // 128 plus the signal number when a signal ended it
 };
+
+// Why the setup means nothing on this platform, or nullptr; a test skips
+// with it.
+const char* why_unsupported(const valdren_setup& setup);
 
 valdren_run run_valdren(const valdren_setup& setup);
 inline valdren_run run_valdren(const std::string& input) {
@@ -35,7 +54,9 @@ inline valdren_run run_valdren(const std::string& input) {
 // arrived, and input stays open in between.
 class valdren_session {
  public:
-  valdren_session();
+  // With the broken-pipe signal ignored, a reader that goes away only fails
+  // the program's writes.
+  explicit valdren_session(bool broken_pipe_signal_ignored = false);
   ~valdren_session();
   valdren_session(const valdren_session&) = delete;
   valdren_session& operator=(const valdren_session&) = delete;
@@ -45,13 +66,17 @@ class valdren_session {
   // without it, so that a program that waits without prompting fails the
   // test rather than hanging it.
   std::string read_until(const std::string& ending);
-  // Closes the input and returns the exit status.
+  // Stops reading the program's output, as a reader that goes away does.
+  void stop_reading();
+  // Closes the input, waits for the program to end, and returns its exit
+  // status.
   int finish();
+  // What the program wrote on standard error; complete once it has ended.
+  std::string errors() const;
 
  private:
-  int pid_ = -1;
-  int to_program_ = -1;
-  int from_program_ = -1;
+  struct process;
+  std::unique_ptr<process> process_;
 };
 
 #endif  // VALDREN_TESTS_RUN_VALDREN_H_

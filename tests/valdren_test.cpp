@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <string>
+#include <string_view>
 
 #include "console_input.h"
 #include "dialogue_texts.h"
@@ -39,15 +40,21 @@ TEST_P(Dialogue, WritesExactlyTheTranscript) {
 // Input arrives in pieces of any size, from a pipe or a terminal, and each
 // read must carry a word, a number, a line or a line end across the places
 // where one piece ends and the buffer reads the next.
-TEST_P(Dialogue, WritesTheSameWhateverSizeTheInputArrivesIn) {
-  const std::size_t block = console_buffer::default_block_size;
-  for (const std::size_t chunk : {1UL, 2UL, 3UL, 7UL, 8UL, 9UL, 4095UL, 4096UL, 4097UL, 65536UL,
-                                  block - 1, block, block + 1}) {
-    const dialogue_run run = run_in_process(GetParam().input, chunk);
-    EXPECT_EQ(run.output, banner + GetParam().output_after_banner) << "chunk " << chunk;
-    EXPECT_EQ(run.errors, GetParam().errors) << "chunk " << chunk;
-    EXPECT_EQ(run.exit_status, GetParam().exit_status) << "chunk " << chunk;
+constexpr std::size_t block = console_buffer::default_block_size;
+const std::size_t chunk_sizes[] = {1,    2,    3,     7,         8,     9,        4095,
+                                   4096, 4097, 65536, block - 1, block, block + 1};
+
+void expect_at_every_chunk_size(const transcript& expected, std::string_view input_line_end) {
+  for (const std::size_t chunk : chunk_sizes) {
+    const dialogue_run run = run_in_process(expected.input, chunk, block, input_line_end);
+    EXPECT_EQ(run.output, banner + expected.output_after_banner) << "chunk " << chunk;
+    EXPECT_EQ(run.errors, expected.errors) << "chunk " << chunk;
+    EXPECT_EQ(run.exit_status, expected.exit_status) << "chunk " << chunk;
   }
+}
+
+TEST_P(Dialogue, WritesTheSameWhateverSizeTheInputArrivesIn) {
+  expect_at_every_chunk_size(GetParam(), line_end);
 }
 
 const transcript command_loop[] = {
@@ -66,75 +73,83 @@ INSTANTIATE_TEST_SUITE_P(CommandLoop, Dialogue, testing::ValuesIn(command_loop),
 
 const transcript encrypt[] = {
     {"ShiftsEachByte", "encrypt\n+ 3\n^_`\nexit\n",
-     encrypt_prompts + "1100001 1100010 1100011 \n" + hint + hint + bye},
+     encrypt_prompts + "1100001 1100010 1100011 " + line_end + hint + hint + bye},
     {"KeyOnTheCommandLine", "encrypt + 1\n`a\nexit\n",
-     encrypt_prompts + "1100001 1100010 \n" + hint + hint + bye},
+     encrypt_prompts + "1100001 1100010 " + line_end + hint + hint + bye},
     {"SignAndAmountWithoutSpace", "encrypt\n-0\na b\n",
-     encrypt_prompts + "1100001 100000 1100010 \n" + hint + bye},
+     encrypt_prompts + "1100001 100000 1100010 " + line_end + hint + bye},
     {"RestOfTheKeyLineIsDropped", "encrypt\n+ 1 extra words\nA\n",
-     encrypt_prompts + "1000010 \n" + hint + bye},
-    {"EmptyText", "encrypt\n+ 3\n\nexit\n", encrypt_prompts + "\n" + hint + hint + bye},
+     encrypt_prompts + "1000010 " + line_end + hint + bye},
+    {"EmptyText", "encrypt\n+ 3\n\nexit\n", encrypt_prompts + line_end + hint + hint + bye},
     {"InvalidSign", "encrypt\n* 3\nabc\nexit\n",
-     encrypt_prompts + invalid_key + "\n" + hint + hint + bye},
-    {"InvalidSignWithEmptyText", "encrypt\n* 3\n\n", encrypt_prompts + "\n" + hint + bye},
-    {"DigitAsSign", "encrypt\n3\n1\nabc\n", encrypt_prompts + invalid_key + "\n" + hint + bye},
-    {"CodesOfZeroOrLessAreZero", "encrypt\n- 98\nabc\n", encrypt_prompts + "0 0 1 \n" + hint + bye},
+     encrypt_prompts + invalid_key + line_end + hint + hint + bye},
+    {"InvalidSignWithEmptyText", "encrypt\n* 3\n\n", encrypt_prompts + line_end + hint + bye},
+    {"DigitAsSign", "encrypt\n3\n1\nabc\n", encrypt_prompts + invalid_key + line_end + hint + bye},
+    {"CodesOfZeroOrLessAreZero", "encrypt\n- 98\nabc\n",
+     encrypt_prompts + "0 0 1 " + line_end + hint + bye},
     {"HighBytesHaveNegativeCodes", "encrypt\n+ 200\n\xff\x80\n",
-     encrypt_prompts + "11000111 1001000 \n" + hint + bye},
+     encrypt_prompts + "11000111 1001000 " + line_end + hint + bye},
     {"ZeroByteIsEncrypted", std::string("encrypt\n+ 1\n\0\n", 14),
-     encrypt_prompts + "1 \n" + hint + bye},
+     encrypt_prompts + "1 " + line_end + hint + bye},
     {"CodesAbove1023KeepAllTheirDigits", "encrypt\n+ 2000\na\n",
-     encrypt_prompts + "100000110001 \n" + hint + bye},
+     encrypt_prompts + "100000110001 " + line_end + hint + bye},
     {"LargestAmount", "encrypt\n+ 2147483647\na\n",
-     encrypt_prompts + "10000000000000000000000001100000 \n" + hint + bye},
+     encrypt_prompts + "10000000000000000000000001100000 " + line_end + hint + bye},
     {"SubtractingTheSmallestAmount", "encrypt\n- -2147483648\na\n",
-     encrypt_prompts + "10000000000000000000000001100001 \n" + hint + bye},
+     encrypt_prompts + "10000000000000000000000001100001 " + line_end + hint + bye},
     {"AddingTheSmallestAmount", "encrypt\n+ -2147483648\na\n",
-     encrypt_prompts + "0 \n" + hint + bye},
+     encrypt_prompts + "0 " + line_end + hint + bye},
     // A failed amount fails the input: the text reads as empty and the loop ends.
-    {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye,
-     "valdren: key amount: not a number\n", 1},
-    {"AmountOutOfRange", "encrypt\n+ 99999999999\nabc\nexit\n", encrypt_prompts + "\n" + hint + bye,
-     "valdren: key amount: out of range\n", 1},
+    {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + line_end + hint + bye,
+     not_a_number_error, 1},
+    {"AmountOutOfRange", "encrypt\n+ 99999999999\nabc\nexit\n",
+     encrypt_prompts + line_end + hint + bye, out_of_range_error, 1},
     {"AmountOutOfRangeAtTheEndOfInput", "encrypt\n+ 99999999999",
-     encrypt_prompts + "\n" + hint + bye, "valdren: key amount: out of range\n", 1},
+     encrypt_prompts + line_end + hint + bye, out_of_range_error, 1},
     // The digit is taken as the sign, and the amount is looked for on the
     // text's line: the commands after it are skipped, so the run fails.
-    {"AmountMissing", "encrypt\n3\nabc\nencrypt\n+ 1\nabc\n", encrypt_prompts + "\n" + hint + bye,
-     "valdren: key amount: not a number\n", 1},
-    {"InputEndsBeforeTheKey", "encrypt\n", encrypt_prompts + "\n" + hint + bye},
-    {"InputEndsBeforeTheText", "encrypt\n+ 3", encrypt_prompts + "\n" + hint + bye},
-    {"TextWithoutLineEnd", "encrypt\n+ 0\nA", encrypt_prompts + "1000001 \n" + hint + bye},
+    {"AmountMissing", "encrypt\n3\nabc\nencrypt\n+ 1\nabc\n",
+     encrypt_prompts + line_end + hint + bye, not_a_number_error, 1},
+    {"InputEndsBeforeTheKey", "encrypt\n", encrypt_prompts + line_end + hint + bye},
+    {"InputEndsBeforeTheText", "encrypt\n+ 3", encrypt_prompts + line_end + hint + bye},
+    {"TextWithoutLineEnd", "encrypt\n+ 0\nA", encrypt_prompts + "1000001 " + line_end + hint + bye},
 };
 INSTANTIATE_TEST_SUITE_P(Encrypt, Dialogue, testing::ValuesIn(encrypt),
                          [](const auto& info) { return info.param.name; });
 
 const transcript decrypt[] = {
     {"ShiftsBack", "decrypt\n1100001 1100010 1100011 \n+ 3\nexit\n",
-     decrypt_prompts + "^_`\n" + hint + hint + bye},
+     decrypt_prompts + "^_`" + line_end + hint + hint + bye},
     {"NumeralsOnTheCommandLine", "decrypt 1001000 1101001\n- 0\n",
-     decrypt_prompts + "Hi\n" + hint + bye},
+     decrypt_prompts + "Hi" + line_end + hint + bye},
+    // Split by the reads at every place, the list's end among them.
+    {"TabsAndSpacesMixed", "decrypt\n1001000 \t1101001\t 100001\t \t\n+ 0\n",
+     decrypt_prompts + "Hi!" + line_end + hint + bye},
     {"AnyBlanksSeparateNumerals", "decrypt\n  1001000 \t  1101001 \t\r\n+ 0\r\n",
-     decrypt_prompts + "Hi\n" + hint + bye},
-    {"MinusAdds", "decrypt\n1000110\n- 2\n", decrypt_prompts + "H\n" + hint + bye},
+     decrypt_prompts + "Hi" + line_end + hint + bye},
+    {"MinusAdds", "decrypt\n1000110\n- 2\n", decrypt_prompts + "H" + line_end + hint + bye},
     {"InvalidSignLeavesBytesUnshifted", "decrypt\n1001000\n* 5\n",
-     decrypt_prompts + "H\n" + hint + bye},
+     decrypt_prompts + "H" + line_end + hint + bye},
     {"OnlyTheLowEightBitsCount", "decrypt\n100000001 1x1\n+ 0\n",
-     decrypt_prompts + "\x01\x05\n" + hint + bye},
+     decrypt_prompts + "\x01\x05" + line_end + hint + bye},
     {"ZeroBytesAreWrittenRaw", "decrypt\n0 1010\n+ 0\n",
-     decrypt_prompts + std::string("\0\n\n", 3) + hint + bye},
-    {"ShiftWrapsAroundModulo256", "decrypt\n1\n+ 2\n", decrypt_prompts + "\xff\n" + hint + bye},
-    {"LargestAmount", "decrypt\n1001000\n+ 2147483647\n", decrypt_prompts + "I\n" + hint + bye},
-    {"SmallestAmount", "decrypt\n1001000\n- -2147483648\n", decrypt_prompts + "H\n" + hint + bye},
+     decrypt_prompts + std::string("\0\n", 2) + line_end + hint + bye},
+    {"ShiftWrapsAroundModulo256", "decrypt\n1\n+ 2\n",
+     decrypt_prompts + "\xff" + line_end + hint + bye},
+    {"LargestAmount", "decrypt\n1001000\n+ 2147483647\n",
+     decrypt_prompts + "I" + line_end + hint + bye},
+    {"SmallestAmount", "decrypt\n1001000\n- -2147483648\n",
+     decrypt_prompts + "H" + line_end + hint + bye},
     // Out of range reads as the nearest limit and fails the input.
     {"AmountOutOfRange", "decrypt\n1001000\n- 99999999999\nexit\n",
-     decrypt_prompts + "G\n" + hint + bye, "valdren: key amount: out of range\n", 1},
-    {"AmountNotANumber", "decrypt\n1001000\n+ x\nexit\n", decrypt_prompts + "H\n" + hint + bye,
-     "valdren: key amount: not a number\n", 1},
-    {"EmptyListAtTheEndOfInput", "decrypt\n", decrypt_prompts + "\n" + hint + bye},
+     decrypt_prompts + "G" + line_end + hint + bye, out_of_range_error, 1},
+    {"AmountNotANumber", "decrypt\n1001000\n+ x\nexit\n",
+     decrypt_prompts + "H" + line_end + hint + bye, not_a_number_error, 1},
+    {"EmptyListAtTheEndOfInput", "decrypt\n", decrypt_prompts + line_end + hint + bye},
     {"InputEndsAfterTheNumerals", "decrypt\n1001000 1101001 ",
-     decrypt_prompts + "Hi\n" + hint + bye},
-    {"InputEndsBeforeTheAmount", "decrypt\n1001011\n+", decrypt_prompts + "K\n" + hint + bye},
+     decrypt_prompts + "Hi" + line_end + hint + bye},
+    {"InputEndsBeforeTheAmount", "decrypt\n1001011\n+",
+     decrypt_prompts + "K" + line_end + hint + bye},
 };
 INSTANTIATE_TEST_SUITE_P(Decrypt, Dialogue, testing::ValuesIn(decrypt),
                          [](const auto& info) { return info.param.name; });
@@ -146,41 +161,96 @@ const transcript extreme_keys[] = {
     {"EncryptAddingLargest", "encrypt\n+ 2147483647\n" + high_bytes + "\n",
      encrypt_prompts +
          "1111111111111111111111111111111 10000000000000000000000001000000 "
-         "1111111111111111111111101111111 1111111111111111111111111111110 \n" +
-         hint + bye},
+         "1111111111111111111111101111111 1111111111111111111111111111110 " +
+         line_end + hint + bye},
     {"EncryptSubtractingLargest", "encrypt\n- 2147483647\n" + high_bytes + "\n",
-     encrypt_prompts + "0 0 0 0 \n" + hint + bye},
+     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye},
     {"EncryptAddingSmallest", "encrypt\n+ -2147483648\n" + high_bytes + "\n",
-     encrypt_prompts + "0 0 0 0 \n" + hint + bye},
+     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye},
     {"EncryptSubtractingSmallest", "encrypt\n- -2147483648\n" + high_bytes + "\n",
      encrypt_prompts +
          "10000000000000000000000000000000 10000000000000000000000001000001 "
-         "1111111111111111111111110000000 1111111111111111111111111111111 \n" +
-         hint + bye},
+         "1111111111111111111111110000000 1111111111111111111111111111111 " +
+         line_end + hint + bye},
     {"EncryptPastLargest", "encrypt\n+ 2147483648\n" + high_bytes + "\n",
-     encrypt_prompts + "\n" + hint + bye, "valdren: key amount: out of range\n", 1},
+     encrypt_prompts + line_end + hint + bye, out_of_range_error, 1},
     {"DecryptSubtractingLargest", "decrypt\n0 1000001 10000000 11111111\n+ 2147483647\n",
      decrypt_prompts +
          std::string("\x01"
-                     "B\x81\0\n",
-                     5) +
-         hint + bye},
+                     "B\x81\0",
+                     4) +
+         line_end + hint + bye},
     {"DecryptAddingLargest", "decrypt\n0 1000001 10000000 11111111\n- 2147483647\n",
-     decrypt_prompts + "\xff@\x7f\xfe\n" + hint + bye},
+     decrypt_prompts + "\xff@\x7f\xfe" + line_end + hint + bye},
     {"DecryptBySmallest", "decrypt\n0 1000001 10000000 11111111\n+ -2147483648\n",
-     decrypt_prompts + high_bytes + "\n" + hint + bye},
+     decrypt_prompts + high_bytes + line_end + hint + bye},
     {"DecryptPastLargestUsesLargest", "decrypt\n0 1000001 10000000 11111111\n+ 2147483648\nexit\n",
      decrypt_prompts +
          std::string("\x01"
-                     "B\x81\0\n",
-                     5) +
-         hint + bye,
-     "valdren: key amount: out of range\n", 1},
+                     "B\x81\0",
+                     4) +
+         line_end + hint + bye,
+     out_of_range_error, 1},
     {"DecryptPastSmallestUsesSmallest", "decrypt\n0 1000001\n- -2147483649\nexit\n",
-     decrypt_prompts + std::string("\0A\n", 3) + hint + bye, "valdren: key amount: out of range\n",
-     1},
+     decrypt_prompts + std::string("\0A", 2) + line_end + hint + bye, out_of_range_error, 1},
 };
 INSTANTIATE_TEST_SUITE_P(ExtremeKeys, Dialogue, testing::ValuesIn(extreme_keys),
+                         [](const auto& info) { return info.param.name; });
+
+// Where the platform's line end is CR LF, a CR LF reads as one line feed,
+// however the reads split it; every other byte, a lone CR or a Ctrl-Z among
+// them, is data, and decrypted bytes 10 and 13 are written as they are.
+class CrLfInput : public testing::TestWithParam<transcript> {};
+
+TEST_P(CrLfInput, ReadsAsOneLineFeedWhateverSizeTheInputArrivesIn) {
+  expect_at_every_chunk_size(GetParam(), "\r\n");
+}
+
+TEST_P(CrLfInput, ReadsAsOneLineFeedInTheProgram) {
+  if (line_end != "\r\n") {
+    GTEST_SKIP() << "this platform's line end is LF, and a CR before it is data";
+  }
+  const valdren_run run = run_valdren(GetParam().input);
+  EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
+  EXPECT_EQ(run.errors, GetParam().errors);
+  EXPECT_EQ(run.exit_status, GetParam().exit_status);
+}
+
+// Text whose CR LF straddles the first and second block of input.
+std::string text_to_the_end_of_the_first_block(const std::string& key_lines) {
+  return std::string(block - 1 - key_lines.size(), 'a');
+}
+
+const std::string key_lines = "encrypt\r\n+ 0\r\n";
+const std::string long_text = text_to_the_end_of_the_first_block(key_lines);
+std::string numerals_of_long_text() {
+  std::string numerals;
+  for (std::size_t i = 0; i < long_text.size(); ++i) {
+    numerals += "1100001 ";
+  }
+  return numerals;
+}
+
+const transcript crlf_input[] = {
+    {"EndsEachLine", "encrypt\r\n+ 3\r\nabc\r\ndecrypt\r\n1100100 1100101\r\n+ 3\r\nexit\r\n",
+     encrypt_prompts + "1100100 1100101 1100110 " + line_end + hint + decrypt_prompts + "ab" +
+         line_end + hint + hint + bye},
+    {"LoneCrIsData", "encrypt\r\n+ 0\r\na\rb\r\n",
+     encrypt_prompts + "1100001 1101 1100010 " + line_end + hint + bye},
+    {"CrBeforeCrLfIsData", "encrypt\r\n+ 0\r\nab\r\r\n",
+     encrypt_prompts + "1100001 1100010 1101 " + line_end + hint + bye},
+    {"CrAtTheEndOfInputIsData", "encrypt\r\n+ 0\r\nab\r",
+     encrypt_prompts + "1100001 1100010 1101 " + line_end + hint + bye},
+    {"CtrlZIsData",
+     "encrypt\r\n+ 0\r\na\x1a"
+     "b\r\n\x1a\r\nexit\r\n",
+     encrypt_prompts + "1100001 11010 1100010 " + line_end + hint + hint + hint + bye},
+    {"DecryptedLineFeedAndCrAreWrittenRaw", "decrypt\r\n1010 1101 1010\r\n+ 0\r\n",
+     decrypt_prompts + "\n\r\n" + line_end + hint + bye},
+    {"AcrossBlocks", key_lines + long_text + "\r\nexit\r\n",
+     encrypt_prompts + numerals_of_long_text() + line_end + hint + hint + bye},
+};
+INSTANTIATE_TEST_SUITE_P(LineEnds, CrLfInput, testing::ValuesIn(crlf_input),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
@@ -188,8 +258,9 @@ TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
       "encrypt\n- 1\nHi there\ndecrypt\n1000111 1101000 11111 1110011 1100111 1100100 1110001 "
       "1100100 \n- 1\nexit\n");
   EXPECT_EQ(run.output, banner + encrypt_prompts +
-                            "1000111 1101000 11111 1110011 1100111 1100100 1110001 1100100 \n" +
-                            hint + decrypt_prompts + "Hi there\n" + hint + hint + bye);
+                            "1000111 1101000 11111 1110011 1100111 1100100 1110001 1100100 " +
+                            line_end + hint + decrypt_prompts + "Hi there" + line_end + hint +
+                            hint + bye);
   EXPECT_EQ(run.exit_status, 0);
 }
 
@@ -203,13 +274,13 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
   session.type("+ 3\n");
   EXPECT_EQ(session.read_until(encrypt_text_prompt), encrypt_text_prompt);
   session.type("abc\n");
-  EXPECT_EQ(session.read_until(hint), "1100100 1100101 1100110 \n" + hint);
+  EXPECT_EQ(session.read_until(hint), "1100100 1100101 1100110 " + line_end + hint);
   session.type("decrypt\n");
   EXPECT_EQ(session.read_until(decrypt_numerals_prompt), decrypt_numerals_prompt);
   session.type("1100100 1100101\n");
   EXPECT_EQ(session.read_until(decrypt_key_prompt), decrypt_key_prompt);
   session.type("+ 3\n");
-  EXPECT_EQ(session.read_until(hint), "ab\n" + hint);
+  EXPECT_EQ(session.read_until(hint), "ab" + line_end + hint);
   session.type("exit\n");
   EXPECT_EQ(session.read_until(bye), hint + bye);
   EXPECT_EQ(session.finish(), 0);
@@ -228,10 +299,10 @@ TEST(Dialogue, LongLinesComeBackWhole) {
     numerals += digits.substr(digits.find('1')) + ' ';
   }
   const valdren_run encrypted = run_valdren("encrypt\n+ 1\n" + text + "\n");
-  EXPECT_TRUE(encrypted.output == banner + encrypt_prompts + numerals + "\n" + hint + bye);
+  EXPECT_TRUE(encrypted.output == banner + encrypt_prompts + numerals + line_end + hint + bye);
 
   const valdren_run decrypted = run_valdren("decrypt\n" + numerals + "\n+ 1\n");
-  EXPECT_TRUE(decrypted.output == banner + decrypt_prompts + text + "\n" + hint + bye);
+  EXPECT_TRUE(decrypted.output == banner + decrypt_prompts + text + line_end + hint + bye);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 
 using namespace dialogue_texts;
 
-dialogue_run run_in_process(const std::string& input, std::size_t chunk, std::size_t block_size) {
-  redirected_console console(input, chunk, block_size);
+dialogue_run run_in_process(const std::string& input, std::size_t chunk, std::size_t block_size,
+                            std::string_view line_end) {
+  redirected_console console(input, chunk, block_size, line_end);
   const int status = run_dialogue(console.input());
   return {console.output(), console.errors(), status};
 }
@@ -66,7 +67,7 @@ void encrypt(reference_input& in, std::ostream& out) {
       break;
     }
   }
-  out << '\n';
+  out << line_end;
 }
 
 unsigned char low_byte_of_numeral(const std::string& word) {
@@ -110,12 +111,18 @@ void decrypt(reference_input& in, std::ostream& out) {
   for (const unsigned char value : values) {
     out << static_cast<char>(static_cast<unsigned char>((value + undo) & 0xFF));
   }
-  out << '\n';
+  out << line_end;
 }
 
 }  // namespace
 
-dialogue_run reference_dialogue(const std::string& input) {
+dialogue_run reference_dialogue(std::string input, std::string_view line_end_read) {
+  if (line_end_read == "\r\n") {
+    for (std::size_t cr = input.find("\r\n"); cr != std::string::npos;
+         cr = input.find("\r\n", cr)) {
+      input.erase(cr, 1);
+    }
+  }
   reference_input in{std::istringstream(input)};
   std::ostringstream out;
   out << banner;

@@ -14,8 +14,8 @@ input_source chunked_source(std::string input, std::size_t chunk) {
 }
 
 redirected_console::redirected_console(const std::string& input, std::size_t chunk,
-                                       std::size_t block_size)
-    : input_(chunked_source(input, chunk), block_size),
+                                       std::size_t block_size, std::string_view line_end)
+    : input_(chunked_source(input, chunk), block_size, line_end),
       saved_input_(std::cin.rdbuf(&input_)),
       saved_output_(std::cout.rdbuf(&output_)),
       saved_errors_(std::cerr.rdbuf(&errors_)) {

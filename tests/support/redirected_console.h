@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "console_buffer.h"
 
@@ -21,7 +22,8 @@ class redirected_console {
   static constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
 
   explicit redirected_console(const std::string& input, std::size_t chunk = whole,
-                              std::size_t block_size = console_buffer::default_block_size);
+                              std::size_t block_size = console_buffer::default_block_size,
+                              std::string_view line_end = platform::text_line_end);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
   redirected_console& operator=(const redirected_console&) = delete;

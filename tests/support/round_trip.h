@@ -12,29 +12,33 @@
 // What a command wrote after its last prompt, without the closing line end;
 // empty if the prompt or the line end is missing.
 inline std::string result_line(const std::string& output, const std::string& last_prompt) {
+  using dialogue_texts::line_end;
   const auto start = output.find(last_prompt);
-  if (start == std::string::npos || output.empty() || output.back() != '\n') {
+  if (start == std::string::npos || output.size() < line_end.size() ||
+      output.compare(output.size() - line_end.size(), line_end.size(), line_end) != 0) {
     return {};
   }
   const auto begin = start + last_prompt.size();
-  return output.substr(begin, output.size() - 1 - begin);
+  return output.substr(begin, output.size() - line_end.size() - begin);
 }
 
 // Small blocks, so that texts and numerals cross many refills, and so that
-// each run sets up little memory.
+// each run sets up little memory. The input's line end is a line feed on
+// every platform, so that each byte of the text, a CR at its end included,
+// is encrypted.
 constexpr std::size_t round_trip_block_size = 61;
 
 inline std::string encrypt(char sign, int amount, const std::string& text) {
   redirected_console console(
       std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
-      redirected_console::whole, round_trip_block_size);
+      redirected_console::whole, round_trip_block_size, "\n");
   encryption_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::encrypt_text_prompt);
 }
 
 inline std::string decrypt(const std::string& numerals, char sign, int amount) {
   redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n",
-                             redirected_console::whole, round_trip_block_size);
+                             redirected_console::whole, round_trip_block_size, "\n");
   decrypt_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::decrypt_key_prompt);
 }

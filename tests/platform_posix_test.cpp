@@ -1,0 +1,59 @@
+// The POSIX platform room where the program's runs can't reach it: a read
+// that a signal interrupts.
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "platform.h"
+
+namespace {
+
+volatile std::sig_atomic_t signals_caught = 0;
+
+void count_signal(int) {
+  signals_caught = signals_caught + 1;
+}
+
+// A handler installed without SA_RESTART makes the signal fail a read that
+// is waiting with EINTR; the read must wait again for the bytes that follow.
+TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int saved_input = dup(STDIN_FILENO);
+  dup2(ends[0], STDIN_FILENO);
+  struct sigaction counting {};
+  counting.sa_handler = count_signal;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction saved_action {};
+  sigaction(SIGUSR1, &counting, &saved_action);
+  signals_caught = 0;
+
+  const pthread_t reader = pthread_self();
+  std::thread writer([&] {
+    using namespace std::chrono_literals;
+    std::this_thread::sleep_for(200ms);  // the read is waiting by now
+    pthread_kill(reader, SIGUSR1);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(write(ends[1], "abc", 3), 3);
+  });
+  char bytes[8];
+  const long got = platform::read_standard_input(bytes, sizeof bytes);
+  writer.join();
+
+  sigaction(SIGUSR1, &saved_action, nullptr);
+  dup2(saved_input, STDIN_FILENO);
+  for (const int fd : {saved_input, ends[0], ends[1]}) {
+    close(fd);
+  }
+  EXPECT_EQ(signals_caught, 1);
+  ASSERT_EQ(got, 3);
+  EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
+}  // namespace

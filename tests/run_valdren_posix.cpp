@@ -1,0 +1,225 @@
+// Starts the program with fork and exec, on POSIX systems.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "run_valdren.h"
+
+namespace {
+
+std::string temp_path(const char* name) {
+  return testing::TempDir() + "valdren_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// In the child: puts path, opened with flags, on the descriptor target.
+void redirect(const char* path, int flags, int target) {
+  const int fd = open(path, flags, 0600);
+  if (fd < 0 || (fd != target && dup2(fd, target) < 0)) {
+    _exit(126);
+  }
+  if (fd != target) {
+    close(fd);
+  }
+}
+
+void move_descriptor(int from, int target) {
+  if (from != target) {
+    dup2(from, target);
+    close(from);
+  }
+}
+
+int exit_status(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+[[noreturn]] void exec_valdren(bool broken_pipe_signal_ignored) {
+  std::signal(SIGPIPE, broken_pipe_signal_ignored ? SIG_IGN : SIG_DFL);
+  execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+void redirect_input(const valdren_setup& setup, const std::string& input_path) {
+  switch (setup.input_from) {
+    case input_kind::text:
+      return redirect(input_path.c_str(), O_RDONLY, STDIN_FILENO);
+    case input_kind::closed:
+      close(STDIN_FILENO);
+      return;
+    case input_kind::empty_device:
+      return redirect("/dev/null", O_RDONLY, STDIN_FILENO);
+    case input_kind::directory:
+      return redirect("/", O_RDONLY, STDIN_FILENO);
+  }
+}
+
+void limit_memory(long bytes) {
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  setrlimit(RLIMIT_AS, &limit);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+}
+
+// Reads what the program writes into the pipe, up to count bytes, and then
+// closes the pipe as a reader such as head would.
+std::string read_then_close(int pipe_end, long count) {
+  std::string taken;
+  char buffer[4096];
+  while (static_cast<long>(taken.size()) < count) {
+    const auto wanted = std::min<long>(sizeof buffer, count - static_cast<long>(taken.size()));
+    const ssize_t got = read(pipe_end, buffer, static_cast<std::size_t>(wanted));
+    if (got <= 0) {
+      break;
+    }
+    taken.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipe_end);
+  return taken;
+}
+
+}  // namespace
+
+const char* why_unsupported(const valdren_setup&) {
+  return nullptr;
+}
+
+valdren_run run_valdren(const valdren_setup& setup) {
+  const std::string input_path = temp_path("input");
+  const std::string output_path = temp_path("output");
+  const std::string errors_path = temp_path("errors");
+  std::ofstream(input_path, std::ios::binary) << setup.input;
+  const bool piped = setup.output_to == output_kind::pipe_reader_leaves;
+  int pipe_ends[2] = {-1, -1};
+  if (piped && pipe(pipe_ends) != 0) {
+    ADD_FAILURE() << "no pipe";
+  }
+
+  const pid_t child = fork();
+  if (child == 0) {
+    redirect_input(setup, input_path);
+    if (piped) {
+      close(pipe_ends[0]);
+      move_descriptor(pipe_ends[1], STDOUT_FILENO);
+    } else {
+      redirect(setup.output_to == output_kind::full_device ? "/dev/full" : output_path.c_str(),
+               O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+    }
+    redirect(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (setup.memory_limit > 0) {
+      limit_memory(setup.memory_limit);
+    }
+    exec_valdren(setup.broken_pipe_signal_ignored);
+  }
+  std::string output;
+  if (piped) {
+    close(pipe_ends[1]);
+    output = read_then_close(pipe_ends[0], setup.pipe_reader_takes);
+  }
+  const int status = exit_status(child);
+  if (!piped) {
+    output = read_file(output_path);
+  }
+  valdren_run run{output, read_file(errors_path), status};
+  unlink(input_path.c_str());
+  unlink(output_path.c_str());
+  unlink(errors_path.c_str());
+  return run;
+}
+
+struct valdren_session::process {
+  pid_t pid = -1;
+  int to_program = -1;
+  int from_program = -1;
+  std::string errors_path = temp_path("session_errors");
+};
+
+valdren_session::valdren_session(bool broken_pipe_signal_ignored)
+    : process_(std::make_unique<process>()) {
+  int input[2];
+  int output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return;
+  }
+  process_->pid = fork();
+  if (process_->pid == 0) {
+    close(input[1]);
+    close(output[0]);
+    move_descriptor(input[0], STDIN_FILENO);
+    move_descriptor(output[1], STDOUT_FILENO);
+    redirect(process_->errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    exec_valdren(broken_pipe_signal_ignored);
+  }
+  close(input[0]);
+  close(output[1]);
+  process_->to_program = input[1];
+  process_->from_program = output[0];
+}
+
+valdren_session::~valdren_session() {
+  if (process_->pid > 0) {
+    finish();
+  }
+  unlink(process_->errors_path.c_str());
+}
+
+void valdren_session::type(const std::string& keys) {
+  if (write(process_->to_program, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    ADD_FAILURE() << "could not type " << keys;
+  }
+}
+
+std::string valdren_session::read_until(const std::string& ending) {
+  std::string arrived;
+  const auto ends_as_wanted = [&] {
+    return arrived.size() >= ending.size() &&
+           arrived.compare(arrived.size() - ending.size(), ending.size(), ending) == 0;
+  };
+  pollfd readable{process_->from_program, POLLIN, 0};
+  while (!ends_as_wanted() && poll(&readable, 1, 5000) == 1) {
+    char buffer[4096];
+    const ssize_t got = read(process_->from_program, buffer, sizeof buffer);
+    if (got <= 0) {
+      break;
+    }
+    arrived.append(buffer, static_cast<std::size_t>(got));
+  }
+  return arrived;
+}
+
+void valdren_session::stop_reading() {
+  close(process_->from_program);
+  process_->from_program = -1;
+}
+
+int valdren_session::finish() {
+  close(process_->to_program);
+  if (process_->from_program >= 0) {
+    close(process_->from_program);
+  }
+  const int status = exit_status(process_->pid);
+  process_->pid = -1;
+  return status;
+}
+
+std::string valdren_session::errors() const {
+  return read_file(process_->errors_path);
+}

@@ -1,0 +1,259 @@
+// Starts the program with CreateProcess, its standard streams on files and
+// pipes, on Windows.
+
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "run_valdren.h"
+
+namespace {
+
+std::string temp_path(const char* name) {
+  return testing::TempDir() + "valdren_" + std::to_string(GetCurrentProcessId()) + "_" + name;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// The build puts valdren.exe beside the test programs.
+std::string program_path() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  folder.erase(folder.find_last_of("\\/") + 1);
+  return folder + VALDREN_EXECUTABLE_NAME;
+}
+
+// The handles made here are inherited by the program. The test's own ends
+// of its pipes are then made uninheritable, or the program would hold them
+// open itself and never see its input end.
+SECURITY_ATTRIBUTES inheritable() {
+  return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+}
+
+HANDLE open_file(const std::string& path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit = inheritable();
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, creation,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void make_pipe(HANDLE& read_end, HANDLE& write_end, HANDLE& kept_end) {
+  SECURITY_ATTRIBUTES inherit = inheritable();
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) {
+    ADD_FAILURE() << "no pipe";
+  }
+  SetHandleInformation(kept_end, HANDLE_FLAG_INHERIT, 0);
+}
+
+HANDLE start_valdren(HANDLE input, HANDLE output, HANDLE errors) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = errors;
+  PROCESS_INFORMATION started{};
+  const std::string path = program_path();
+  std::string command_line = "\"" + path + "\"";
+  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &started)) {
+    ADD_FAILURE() << "could not start " << path << ": error " << GetLastError();
+    return nullptr;
+  }
+  CloseHandle(started.hThread);
+  return started.hProcess;
+}
+
+int exit_status(HANDLE process) {
+  if (process == nullptr) {
+    return -1;
+  }
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return static_cast<int>(code);
+}
+
+void close_handle(HANDLE& handle) {
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+  }
+  handle = nullptr;
+}
+
+std::string read_then_close(HANDLE& pipe_end, long count) {
+  std::string taken;
+  char buffer[4096];
+  while (static_cast<long>(taken.size()) < count) {
+    const auto wanted = std::min<long>(sizeof buffer, count - static_cast<long>(taken.size()));
+    DWORD got = 0;
+    if (!ReadFile(pipe_end, buffer, static_cast<DWORD>(wanted), &got, nullptr) || got == 0) {
+      break;
+    }
+    taken.append(buffer, got);
+  }
+  close_handle(pipe_end);
+  return taken;
+}
+
+HANDLE open_input(const valdren_setup& setup, const std::string& input_path) {
+  switch (setup.input_from) {
+    case input_kind::text:
+      return open_file(input_path, GENERIC_READ, OPEN_EXISTING);
+    case input_kind::empty_device:
+      return open_file("NUL", GENERIC_READ, OPEN_EXISTING);
+    case input_kind::closed:
+    case input_kind::directory:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* why_unsupported(const valdren_setup& setup) {
+  if (setup.input_from == input_kind::directory) {
+    return "Windows opens no folder as a program's standard input";
+  }
+  if (setup.output_to == output_kind::full_device) {
+    return "Windows has no device that is always full";
+  }
+  if (setup.output_to == output_kind::pipe_reader_leaves && !setup.broken_pipe_signal_ignored) {
+    return "Windows has no signal for a write to a pipe without a reader";
+  }
+  if (setup.memory_limit > 0) {
+    return "Windows has no address-space limit for a process";
+  }
+  return nullptr;
+}
+
+valdren_run run_valdren(const valdren_setup& setup) {
+  if (const char* why = why_unsupported(setup)) {
+    ADD_FAILURE() << why;
+    return {};
+  }
+  const std::string input_path = temp_path("input");
+  const std::string output_path = temp_path("output");
+  const std::string errors_path = temp_path("errors");
+  std::ofstream(input_path, std::ios::binary) << setup.input;
+  const bool piped = setup.output_to == output_kind::pipe_reader_leaves;
+
+  HANDLE input = open_input(setup, input_path);
+  HANDLE output = nullptr;
+  HANDLE pipe_reader = nullptr;
+  if (piped) {
+    make_pipe(pipe_reader, output, pipe_reader);
+  } else {
+    output = open_file(output_path, GENERIC_WRITE, CREATE_ALWAYS);
+  }
+  HANDLE errors = open_file(errors_path, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE process = start_valdren(input, output, errors);
+  close_handle(input);
+  close_handle(output);
+  close_handle(errors);
+  std::string piped_output;
+  if (piped) {
+    piped_output = read_then_close(pipe_reader, setup.pipe_reader_takes);
+  }
+  const int status = exit_status(process);
+  valdren_run run{piped ? piped_output : read_file(output_path), read_file(errors_path), status};
+  DeleteFileA(input_path.c_str());
+  DeleteFileA(output_path.c_str());
+  DeleteFileA(errors_path.c_str());
+  return run;
+}
+
+struct valdren_session::process {
+  HANDLE handle = nullptr;
+  HANDLE to_program = nullptr;
+  HANDLE from_program = nullptr;
+  std::string errors_path = temp_path("session_errors");
+};
+
+// Windows has no broken-pipe signal: such a write only fails.
+valdren_session::valdren_session(bool) : process_(std::make_unique<process>()) {
+  HANDLE input = nullptr;
+  HANDLE output = nullptr;
+  make_pipe(input, process_->to_program, process_->to_program);
+  make_pipe(process_->from_program, output, process_->from_program);
+  HANDLE errors = open_file(process_->errors_path, GENERIC_WRITE, CREATE_ALWAYS);
+  process_->handle = start_valdren(input, output, errors);
+  close_handle(input);
+  close_handle(output);
+  close_handle(errors);
+}
+
+valdren_session::~valdren_session() {
+  if (process_->handle != nullptr) {
+    finish();
+  }
+  DeleteFileA(process_->errors_path.c_str());
+}
+
+void valdren_session::type(const std::string& keys) {
+  DWORD written = 0;
+  if (!WriteFile(process_->to_program, keys.data(), static_cast<DWORD>(keys.size()), &written,
+                 nullptr) ||
+      written != keys.size()) {
+    ADD_FAILURE() << "could not type " << keys;
+  }
+}
+
+std::string valdren_session::read_until(const std::string& ending) {
+  std::string arrived;
+  const auto ends_as_wanted = [&] {
+    return arrived.size() >= ending.size() &&
+           arrived.compare(arrived.size() - ending.size(), ending.size(), ending) == 0;
+  };
+  // A pipe can't be waited on with a time limit, so it is looked into until
+  // something arrives or the time is up.
+  constexpr DWORD patience_ms = 5000;
+  DWORD waited_ms = 0;
+  while (!ends_as_wanted() && waited_ms < patience_ms) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(process_->from_program, nullptr, 0, nullptr, &available, nullptr)) {
+      break;  // the program has closed its end
+    }
+    if (available == 0) {
+      Sleep(5);
+      waited_ms += 5;
+      continue;
+    }
+    char buffer[4096];
+    DWORD got = 0;
+    if (!ReadFile(process_->from_program, buffer, std::min<DWORD>(available, sizeof buffer), &got,
+                  nullptr)) {
+      break;
+    }
+    arrived.append(buffer, got);
+    waited_ms = 0;
+  }
+  return arrived;
+}
+
+void valdren_session::stop_reading() {
+  close_handle(process_->from_program);
+}
+
+int valdren_session::finish() {
+  close_handle(process_->to_program);
+  close_handle(process_->from_program);
+  const int status = exit_status(process_->handle);
+  process_->handle = nullptr;
+  return status;
+}
+
+std::string valdren_session::errors() const {
+  return read_file(process_->errors_path);
+}
