@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the whole dialogue as its standard input, through
-// the program's own buffer, handed out in chunks and read in blocks whose
-// sizes the first two bytes choose, so that words, numbers, lines and line
-// ends cross refills at every place. The output and the exit status must be
-// exactly those of the plain reference dialogue, and no sanitizer may trip.
+// the program's own buffer, and requires exactly the output and exit status
+// of the plain reference dialogue, with no sanitizer tripping.
+//
+// The first three bytes set the run up (corpus/README.md says how), so that
+// words, numbers, lines and line ends cross refills of blocks of every size,
+// small and large, full and not, with a line feed or a CR LF as the input's
+// line end.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +13,28 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "console_buffer.h"
 #include "in_process_dialogue.h"
+
+namespace {
+
+constexpr std::size_t header_size = 3;
+
+// Large ones need inputs that fill them, which repeating the body makes.
+constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
+                                       65535, 65536, 65537, console_buffer::default_block_size};
+
+std::size_t chunk_size(std::uint8_t byte) {
+  return byte < 0xC0 ? 1 + byte % 64 : large_sizes[byte % 8];
+}
+
+std::size_t block_size(std::uint8_t byte) {
+  return byte < 0x80 ? 1 + byte % 32 : large_sizes[byte % 8];
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ios::sync_with_stdio(false);
@@ -19,17 +42,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) {
+  if (size < header_size) {
     return 0;
   }
-  const std::size_t chunk = 1 + data[0] % 64;
-  const std::size_t block_size = 1 + data[1] % 32;
-  const std::string input(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const dialogue_run run = run_in_process(input, chunk, block_size);
-  const dialogue_run expected = reference_dialogue(input);
+  const std::size_t chunk = chunk_size(data[0]);
+  const std::size_t block = block_size(data[1]);
+  const std::string_view line_end = data[2] & 1 ? "\r\n" : "\n";
+  const std::size_t repeats = 1 + (data[2] >> 1);
+  const std::string body(reinterpret_cast<const char*>(data) + header_size, size - header_size);
+  std::string input;
+  for (std::size_t i = 0; i < repeats; ++i) {
+    input += body;
+  }
+  const dialogue_run run = run_in_process(input, chunk, block, line_end);
+  const dialogue_run expected = reference_dialogue(input, line_end);
   if (run.output != expected.output || run.exit_status != expected.exit_status) {
-    std::fprintf(stderr, "chunk %zu, block %zu: output or status differs from the reference\n",
-                 chunk, block_size);
+    std::fprintf(stderr,
+                 "chunk %zu, block %zu, %zu repeats, line end %s: output or status differs "
+                 "from the reference\n",
+                 chunk, block, repeats, line_end.size() == 2 ? "CR LF" : "LF");
     std::abort();
   }
   return 0;
