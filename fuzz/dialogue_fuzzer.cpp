@@ -34,6 +34,23 @@ std::size_t block_size(std::uint8_t byte) {
   return byte < 0x80 ? 1 + byte % 32 : large_sizes[byte % 8];
 }
 
+// Most inputs are read as they are. Where a read hands over a large chunk,
+// the body may be repeated until the input fills one or two blocks, so that
+// short inputs can fill large blocks too. Such inputs take long to run, so
+// they are few, and smaller reads of them would take longer still.
+std::string input_of(std::string_view body, std::uint8_t byte, std::size_t chunk,
+                     std::size_t block) {
+  const unsigned seven_bits = byte >> 1;
+  std::string input(body);
+  if (seven_bits >= 120 && chunk >= large_sizes[0] && !body.empty()) {
+    const std::size_t blocks = 1 + seven_bits % 2;
+    while (input.size() < blocks * block) {
+      input += body;
+    }
+  }
+  return input;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -48,19 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = chunk_size(data[0]);
   const std::size_t block = block_size(data[1]);
   const std::string_view line_end = data[2] & 1 ? "\r\n" : "\n";
-  const std::size_t repeats = 1 + (data[2] >> 1);
-  const std::string body(reinterpret_cast<const char*>(data) + header_size, size - header_size);
-  std::string input;
-  for (std::size_t i = 0; i < repeats; ++i) {
-    input += body;
-  }
+  const std::string input =
+      input_of({reinterpret_cast<const char*>(data) + header_size, size - header_size}, data[2],
+               chunk, block);
   const dialogue_run run = run_in_process(input, chunk, block, line_end);
   const dialogue_run expected = reference_dialogue(input, line_end);
   if (run.output != expected.output || run.exit_status != expected.exit_status) {
     std::fprintf(stderr,
-                 "chunk %zu, block %zu, %zu repeats, line end %s: output or status differs "
+                 "chunk %zu, block %zu, %zu bytes, line end %s: output or status differs "
                  "from the reference\n",
-                 chunk, block, repeats, line_end.size() == 2 ? "CR LF" : "LF");
+                 chunk, block, input.size(), line_end.size() == 2 ? "CR LF" : "LF");
     std::abort();
   }
   return 0;
