@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input =
       input_of({reinterpret_cast<const char*>(data) + header_size, size - header_size}, data[2],
                chunk, block);
-  const dialogue_run run = run_in_process(input, chunk, block, line_end);
-  const dialogue_run expected = reference_dialogue(input, line_end);
+  const in_process_run run = run_in_process(input, chunk, block, line_end);
+  const in_process_run expected = reference_dialogue(input, line_end);
   if (run.output != expected.output || run.exit_status != expected.exit_status) {
     std::fprintf(stderr,
                  "chunk %zu, block %zu, %zu bytes, line end %s: output or status differs "

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       text += static_cast<char>(data[i]);
     }
   }
-  if (!text.empty() && decrypt(encrypt(sign, amount, text), sign, amount) !=
+  if (!text.empty() && decrypt_in_process(encrypt_in_process(sign, amount, text), sign, amount) !=
                            expected_round_trip(sign, amount, text)) {
     std::abort();
   }

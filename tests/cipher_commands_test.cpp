@@ -24,7 +24,7 @@ TEST(CipherCommands, DecryptingWithTheSameKeyRestoresTheText) {
         byte = static_cast<char>(random());
       } while (byte == '\n');
     }
-    EXPECT_EQ(decrypt(encrypt(sign, amount, text), sign, amount),
+    EXPECT_EQ(decrypt_in_process(encrypt_in_process(sign, amount, text), sign, amount),
               expected_round_trip(sign, amount, text))
         << "key " << sign << " " << amount;
   }

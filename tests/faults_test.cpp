@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialogue_texts.h"
-#include "run_valdren.h"
+#include "run_program.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ std::string long_encryption() {
   if (const char* why = why_unsupported(setup)) { \
     GTEST_SKIP() << why;                          \
   }                                               \
-  const valdren_run run = run_valdren(setup)
+  const program_run run = run_program(setup)
 
 TEST(Faults, FullDiskIsAWriteError) {
-  valdren_setup setup{"exit\n"};
+  program_setup setup{"exit\n"};
   setup.output_to = output_kind::full_device;
   RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.errors, "valdren: write error: No space left on device" + line_end);
@@ -34,7 +34,7 @@ TEST(Faults, FullDiskIsAWriteError) {
 }
 
 TEST(Faults, ReaderGoingAwayEndsTheProgram) {
-  valdren_setup setup{long_encryption()};
+  program_setup setup{long_encryption()};
   setup.output_to = output_kind::pipe_reader_leaves;
   setup.pipe_reader_takes = 100;
   RUN_OR_SKIP(setup, run);
@@ -44,7 +44,7 @@ TEST(Faults, ReaderGoingAwayEndsTheProgram) {
 }
 
 TEST(Faults, BrokenPipeIsAWriteErrorWhenItsSignalIsIgnored) {
-  valdren_setup setup{long_encryption()};
+  program_setup setup{long_encryption()};
   setup.output_to = output_kind::pipe_reader_leaves;
   setup.pipe_reader_takes = 100;
   setup.broken_pipe_signal_ignored = true;
@@ -56,7 +56,7 @@ TEST(Faults, BrokenPipeIsAWriteErrorWhenItsSignalIsIgnored) {
 // The reader leaves before the result line starts, so the first chunk of it
 // fails and the command stops there.
 TEST(Faults, WriteFailingInTheMiddleOfAResultLineEndsTheProgram) {
-  valdren_session session(true);
+  program_session session(true);
   EXPECT_EQ(session.read_until(banner), banner);
   session.type("encrypt\n+ 1\n");
   EXPECT_EQ(session.read_until(encrypt_prompts), encrypt_prompts);
@@ -67,7 +67,7 @@ TEST(Faults, WriteFailingInTheMiddleOfAResultLineEndsTheProgram) {
 }
 
 TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
-  valdren_session session(true);
+  program_session session(true);
   EXPECT_EQ(session.read_until(banner), banner);
   session.stop_reading();
   EXPECT_EQ(session.finish(), 1);  // the end of input, and then "Bye~"
@@ -75,7 +75,7 @@ TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
 }
 
 TEST(Faults, EmptyInputEndsCleanly) {
-  valdren_setup setup;
+  program_setup setup;
   setup.input_from = input_kind::empty_device;
   RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.output, banner + bye);
@@ -84,7 +84,7 @@ TEST(Faults, EmptyInputEndsCleanly) {
 }
 
 TEST(Faults, ClosedInputIsAReadError) {
-  valdren_setup setup;
+  program_setup setup;
   setup.input_from = input_kind::closed;
   RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.output, banner);
@@ -93,7 +93,7 @@ TEST(Faults, ClosedInputIsAReadError) {
 }
 
 TEST(Faults, DirectoryAsInputIsAReadError) {
-  valdren_setup setup;
+  program_setup setup;
   setup.input_from = input_kind::directory;
   RUN_OR_SKIP(setup, run);
   EXPECT_EQ(run.output, banner);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "run_valdren.h"
+#include "run_program.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class Memory : public testing::Test {
 #ifdef VALDREN_ADDRESS_SPACE_IS_SHADOWED
     GTEST_SKIP() << "address-space limits don't work under AddressSanitizer";
 #endif
-    valdren_setup capped;
+    program_setup capped;
     capped.memory_limit = limit;
     if (const char* why = why_unsupported(capped)) {
       GTEST_SKIP() << why;
@@ -36,9 +36,9 @@ class Memory : public testing::Test {
 };
 
 TEST_F(Memory, RunningOutIsReportedNotACrash) {
-  valdren_setup setup{"encrypt\n+ 1\n" + std::string(limit, 'a') + "\n"};
+  program_setup setup{"encrypt\n+ 1\n" + std::string(limit, 'a') + "\n"};
   setup.memory_limit = limit;
-  const valdren_run run = run_valdren(setup);
+  const program_run run = run_program(setup);
   EXPECT_EQ(run.errors, "valdren: out of memory\n");
   EXPECT_EQ(run.exit_status, 1);
 }
@@ -51,15 +51,15 @@ TEST_F(Memory, LongLinesNeedMemoryLinearInTheirSize) {
   for (std::size_t i = 0; i < bytes; ++i) {
     numerals += "1 ";
   }
-  valdren_setup encrypt{"encrypt\n- 96\n" + std::string(bytes, 'a') + "\n"};
+  program_setup encrypt{"encrypt\n- 96\n" + std::string(bytes, 'a') + "\n"};
   encrypt.memory_limit = limit;
-  valdren_run run = run_valdren(encrypt);
+  program_run run = run_program(encrypt);
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_TRUE(run.output.find(numerals + "\n") != std::string::npos);
 
-  valdren_setup decrypt{"decrypt\n" + numerals + "\n- 64\n"};
+  program_setup decrypt{"decrypt\n" + numerals + "\n- 64\n"};
   decrypt.memory_limit = limit;
-  run = run_valdren(decrypt);
+  run = run_program(decrypt);
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_TRUE(run.output.find(std::string(bytes, 'A') + "\n") != std::string::npos);
 }

@@ -10,7 +10,7 @@
 #include "console_input.h"
 #include "dialogue_texts.h"
 #include "in_process_dialogue.h"
-#include "run_valdren.h"
+#include "run_program.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void PrintTo(const transcript& t, std::ostream* out) {
 class Dialogue : public testing::TestWithParam<transcript> {};
 
 TEST_P(Dialogue, WritesExactlyTheTranscript) {
-  const valdren_run run = run_valdren(GetParam().input);
+  const program_run run = run_program(GetParam().input);
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(run.errors, GetParam().errors);
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
@@ -46,7 +46,7 @@ const std::size_t chunk_sizes[] = {1,    2,    3,     7,         8,     9,      
 
 void expect_at_every_chunk_size(const transcript& expected, std::string_view input_line_end) {
   for (const std::size_t chunk : chunk_sizes) {
-    const dialogue_run run = run_in_process(expected.input, chunk, block, input_line_end);
+    const in_process_run run = run_in_process(expected.input, chunk, block, input_line_end);
     EXPECT_EQ(run.output, banner + expected.output_after_banner) << "chunk " << chunk;
     EXPECT_EQ(run.errors, expected.errors) << "chunk " << chunk;
     EXPECT_EQ(run.exit_status, expected.exit_status) << "chunk " << chunk;
@@ -210,7 +210,7 @@ TEST_P(CrLfInput, ReadsAsOneLineFeedInTheProgram) {
   if (line_end != "\r\n") {
     GTEST_SKIP() << "this platform's line end is LF, and a CR before it is data";
   }
-  const valdren_run run = run_valdren(GetParam().input);
+  const program_run run = run_program(GetParam().input);
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(run.errors, GetParam().errors);
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, CrLfInput, testing::ValuesIn(crlf_input),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
-  const valdren_run run = run_valdren(
+  const program_run run = run_program(
       "encrypt\n- 1\nHi there\ndecrypt\n1000111 1101000 11111 1110011 1100111 1100100 1110001 "
       "1100100 \n- 1\nexit\n");
   EXPECT_EQ(run.output, banner + encrypt_prompts +
@@ -267,7 +267,7 @@ TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
 // At a terminal the user answers what is on the screen, so every prompt,
 // and every result line, must arrive before the program waits for input.
 TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
-  valdren_session session;
+  program_session session;
   EXPECT_EQ(session.read_until(banner), banner);
   session.type("encrypt\n");
   EXPECT_EQ(session.read_until(encrypt_key_prompt), encrypt_key_prompt);
@@ -298,10 +298,10 @@ TEST(Dialogue, LongLinesComeBackWhole) {
     const std::string digits = std::bitset<7>(static_cast<unsigned>(code + 1)).to_string();
     numerals += digits.substr(digits.find('1')) + ' ';
   }
-  const valdren_run encrypted = run_valdren("encrypt\n+ 1\n" + text + "\n");
+  const program_run encrypted = run_program("encrypt\n+ 1\n" + text + "\n");
   EXPECT_TRUE(encrypted.output == banner + encrypt_prompts + numerals + line_end + hint + bye);
 
-  const valdren_run decrypted = run_valdren("decrypt\n" + numerals + "\n+ 1\n");
+  const program_run decrypted = run_program("decrypt\n" + numerals + "\n+ 1\n");
   EXPECT_TRUE(decrypted.output == banner + decrypt_prompts + text + line_end + hint + bye);
 }
 

@@ -12,8 +12,8 @@
 
 using namespace dialogue_texts;
 
-dialogue_run run_in_process(const std::string& input, std::size_t chunk, std::size_t block_size,
-                            std::string_view line_end) {
+in_process_run run_in_process(const std::string& input, std::size_t chunk, std::size_t block_size,
+                              std::string_view line_end) {
   redirected_console console(input, chunk, block_size, line_end);
   const int status = run_dialogue(console.input());
   return {console.output(), console.errors(), status};
@@ -47,7 +47,7 @@ std::string binary_numeral(long long value) {
   return digits;
 }
 
-void encrypt(reference_input& in, std::ostream& out) {
+void reference_encrypt(reference_input& in, std::ostream& out) {
   out << encrypt_key_prompt;
   char sign = '\0';
   int amount = 0;
@@ -99,7 +99,7 @@ std::vector<unsigned char> numerals_on_one_line(std::istream& in) {
   }
 }
 
-void decrypt(reference_input& in, std::ostream& out) {
+void reference_decrypt(reference_input& in, std::ostream& out) {
   out << decrypt_numerals_prompt;
   const std::vector<unsigned char> values = numerals_on_one_line(in.stream);
   out << decrypt_key_prompt;
@@ -116,7 +116,7 @@ void decrypt(reference_input& in, std::ostream& out) {
 
 }  // namespace
 
-dialogue_run reference_dialogue(std::string input, std::string_view line_end_read) {
+in_process_run reference_dialogue(std::string input, std::string_view line_end_read) {
   if (line_end_read == "\r\n") {
     for (std::size_t cr = input.find("\r\n"); cr != std::string::npos;
          cr = input.find("\r\n", cr)) {
@@ -132,9 +132,9 @@ dialogue_run reference_dialogue(std::string input, std::string_view line_end_rea
       break;
     }
     if (command == "encrypt") {
-      encrypt(in, out);
+      reference_encrypt(in, out);
     } else if (command == "decrypt") {
-      decrypt(in, out);
+      reference_decrypt(in, out);
     }
     out << hint;
   }

@@ -10,7 +10,7 @@
 
 #include "console_buffer.h"
 
-struct dialogue_run {
+struct in_process_run {
   std::string output;
   std::string errors;
   int exit_status;
@@ -18,15 +18,15 @@ struct dialogue_run {
 
 // Input handed out chunk bytes at a time to a buffer that reads blocks of
 // block_size and takes line_end for the line end of its input.
-dialogue_run run_in_process(const std::string& input, std::size_t chunk,
-                            std::size_t block_size = console_buffer::default_block_size,
-                            std::string_view line_end = platform::text_line_end);
+in_process_run run_in_process(const std::string& input, std::size_t chunk,
+                              std::size_t block_size = console_buffer::default_block_size,
+                              std::string_view line_end = platform::text_line_end);
 
 // What the dialogue must write for input, whose line end is line_end, and
 // its exit status, worked out with nothing but the standard library's own
 // extraction from an std::istringstream. Errors are not told, since input in
 // memory can't fail.
-dialogue_run reference_dialogue(std::string input,
-                                std::string_view line_end = platform::text_line_end);
+in_process_run reference_dialogue(std::string input,
+                                  std::string_view line_end = platform::text_line_end);
 
 #endif  // VALDREN_TESTS_SUPPORT_IN_PROCESS_DIALOGUE_H_

@@ -1,9 +1,9 @@
 // Runs the built valdren as its users do: a given standard input, and its
 // whole standard output, standard error and exit status. The program is
-// started the platform's way, in run_valdren_posix.cpp or
-// run_valdren_windows.cpp.
-#ifndef VALDREN_TESTS_RUN_VALDREN_H_
-#define VALDREN_TESTS_RUN_VALDREN_H_
+// started the platform's way, in run_program_posix.cpp or
+// run_program_windows.cpp.
+#ifndef VALDREN_TESTS_RUN_PROGRAM_H_
+#define VALDREN_TESTS_RUN_PROGRAM_H_
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ enum class output_kind {
   pipe_reader_leaves,
 };
 
-struct valdren_setup {
+struct program_setup {
   std::string input;
   input_kind input_from = input_kind::text;
   output_kind output_to = output_kind::file;
@@ -34,7 +34,7 @@ struct valdren_setup {
   long memory_limit = 0;
 };
 
-struct valdren_run {
+struct program_run {
   std::string output;
   std::string errors;
   int exit_status;  // 128 plus the signal number when a signal ended it
@@ -42,24 +42,24 @@ struct valdren_run {
 
 // Why the setup means nothing on this platform, or nullptr; a test skips
 // with it.
-const char* why_unsupported(const valdren_setup& setup);
+const char* why_unsupported(const program_setup& setup);
 
-valdren_run run_valdren(const valdren_setup& setup);
-inline valdren_run run_valdren(const std::string& input) {
-  return run_valdren(valdren_setup{input});
+program_run run_program(const program_setup& setup);
+inline program_run run_program(const std::string& input) {
+  return run_program(program_setup{input});
 }
 
 // The program held in a dialogue over pipes, as a user holds it at a
 // terminal: each answer is typed only once the output asking for it has
 // arrived, and input stays open in between.
-class valdren_session {
+class program_session {
  public:
   // With the broken-pipe signal ignored, a reader that goes away only fails
   // the program's writes.
-  explicit valdren_session(bool broken_pipe_signal_ignored = false);
-  ~valdren_session();
-  valdren_session(const valdren_session&) = delete;
-  valdren_session& operator=(const valdren_session&) = delete;
+  explicit program_session(bool broken_pipe_signal_ignored = false);
+  ~program_session();
+  program_session(const program_session&) = delete;
+  program_session& operator=(const program_session&) = delete;
 
   void type(const std::string& keys);
   // What arrives until it ends with ending, or until a few seconds pass
@@ -79,4 +79,4 @@ class valdren_session {
   std::unique_ptr<process> process_;
 };
 
-#endif  // VALDREN_TESTS_RUN_VALDREN_H_
+#endif  // VALDREN_TESTS_RUN_PROGRAM_H_

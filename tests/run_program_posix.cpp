@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run_valdren.h"
+#include "run_program.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int exit_status(pid_t child) {
   _exit(127);
 }
 
-void redirect_input(const valdren_setup& setup, const std::string& input_path) {
+void redirect_input(const program_setup& setup, const std::string& input_path) {
   switch (setup.input_from) {
     case input_kind::text:
       return redirect(input_path.c_str(), O_RDONLY, STDIN_FILENO);
@@ -97,11 +97,11 @@ std::string read_then_close(int pipe_end, long count) {
 
 }  // namespace
 
-const char* why_unsupported(const valdren_setup&) {
+const char* why_unsupported(const program_setup&) {
   return nullptr;
 }
 
-valdren_run run_valdren(const valdren_setup& setup) {
+program_run run_program(const program_setup& setup) {
   const std::string input_path = temp_path("input");
   const std::string output_path = temp_path("output");
   const std::string errors_path = temp_path("errors");
@@ -137,21 +137,21 @@ valdren_run run_valdren(const valdren_setup& setup) {
   if (!piped) {
     output = read_file(output_path);
   }
-  valdren_run run{output, read_file(errors_path), status};
+  program_run run{output, read_file(errors_path), status};
   unlink(input_path.c_str());
   unlink(output_path.c_str());
   unlink(errors_path.c_str());
   return run;
 }
 
-struct valdren_session::process {
+struct program_session::process {
   pid_t pid = -1;
   int to_program = -1;
   int from_program = -1;
   std::string errors_path = temp_path("session_errors");
 };
 
-valdren_session::valdren_session(bool broken_pipe_signal_ignored)
+program_session::program_session(bool broken_pipe_signal_ignored)
     : process_(std::make_unique<process>()) {
   int input[2];
   int output[2];
@@ -174,20 +174,20 @@ valdren_session::valdren_session(bool broken_pipe_signal_ignored)
   process_->from_program = output[0];
 }
 
-valdren_session::~valdren_session() {
+program_session::~program_session() {
   if (process_->pid > 0) {
     finish();
   }
   unlink(process_->errors_path.c_str());
 }
 
-void valdren_session::type(const std::string& keys) {
+void program_session::type(const std::string& keys) {
   if (write(process_->to_program, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
     ADD_FAILURE() << "could not type " << keys;
   }
 }
 
-std::string valdren_session::read_until(const std::string& ending) {
+std::string program_session::read_until(const std::string& ending) {
   std::string arrived;
   const auto ends_as_wanted = [&] {
     return arrived.size() >= ending.size() &&
@@ -205,12 +205,12 @@ std::string valdren_session::read_until(const std::string& ending) {
   return arrived;
 }
 
-void valdren_session::stop_reading() {
+void program_session::stop_reading() {
   close(process_->from_program);
   process_->from_program = -1;
 }
 
-int valdren_session::finish() {
+int program_session::finish() {
   close(process_->to_program);
   if (process_->from_program >= 0) {
     close(process_->from_program);
@@ -220,6 +220,6 @@ int valdren_session::finish() {
   return status;
 }
 
-std::string valdren_session::errors() const {
+std::string program_session::errors() const {
   return read_file(process_->errors_path);
 }

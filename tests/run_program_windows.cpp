@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run_valdren.h"
+#include "run_program.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ std::string read_then_close(HANDLE& pipe_end, long count) {
   return taken;
 }
 
-HANDLE open_input(const valdren_setup& setup, const std::string& input_path) {
+HANDLE open_input(const program_setup& setup, const std::string& input_path) {
   switch (setup.input_from) {
     case input_kind::text:
       return open_file(input_path, GENERIC_READ, OPEN_EXISTING);
@@ -122,7 +122,7 @@ HANDLE open_input(const valdren_setup& setup, const std::string& input_path) {
 
 }  // namespace
 
-const char* why_unsupported(const valdren_setup& setup) {
+const char* why_unsupported(const program_setup& setup) {
   if (setup.input_from == input_kind::directory) {
     return "Windows opens no folder as a program's standard input";
   }
@@ -138,7 +138,7 @@ const char* why_unsupported(const valdren_setup& setup) {
   return nullptr;
 }
 
-valdren_run run_valdren(const valdren_setup& setup) {
+program_run run_program(const program_setup& setup) {
   if (const char* why = why_unsupported(setup)) {
     ADD_FAILURE() << why;
     return {};
@@ -167,14 +167,14 @@ valdren_run run_valdren(const valdren_setup& setup) {
     piped_output = read_then_close(pipe_reader, setup.pipe_reader_takes);
   }
   const int status = exit_status(process);
-  valdren_run run{piped ? piped_output : read_file(output_path), read_file(errors_path), status};
+  program_run run{piped ? piped_output : read_file(output_path), read_file(errors_path), status};
   DeleteFileA(input_path.c_str());
   DeleteFileA(output_path.c_str());
   DeleteFileA(errors_path.c_str());
   return run;
 }
 
-struct valdren_session::process {
+struct program_session::process {
   HANDLE handle = nullptr;
   HANDLE to_program = nullptr;
   HANDLE from_program = nullptr;
@@ -182,7 +182,7 @@ struct valdren_session::process {
 };
 
 // Windows has no broken-pipe signal: such a write only fails.
-valdren_session::valdren_session(bool) : process_(std::make_unique<process>()) {
+program_session::program_session(bool) : process_(std::make_unique<process>()) {
   HANDLE input = nullptr;
   HANDLE output = nullptr;
   make_pipe(input, process_->to_program, process_->to_program);
@@ -194,14 +194,14 @@ valdren_session::valdren_session(bool) : process_(std::make_unique<process>()) {
   close_handle(errors);
 }
 
-valdren_session::~valdren_session() {
+program_session::~program_session() {
   if (process_->handle != nullptr) {
     finish();
   }
   DeleteFileA(process_->errors_path.c_str());
 }
 
-void valdren_session::type(const std::string& keys) {
+void program_session::type(const std::string& keys) {
   DWORD written = 0;
   if (!WriteFile(process_->to_program, keys.data(), static_cast<DWORD>(keys.size()), &written,
                  nullptr) ||
@@ -210,7 +210,7 @@ void valdren_session::type(const std::string& keys) {
   }
 }
 
-std::string valdren_session::read_until(const std::string& ending) {
+std::string program_session::read_until(const std::string& ending) {
   std::string arrived;
   const auto ends_as_wanted = [&] {
     return arrived.size() >= ending.size() &&
@@ -242,11 +242,11 @@ std::string valdren_session::read_until(const std::string& ending) {
   return arrived;
 }
 
-void valdren_session::stop_reading() {
+void program_session::stop_reading() {
   close_handle(process_->from_program);
 }
 
-int valdren_session::finish() {
+int program_session::finish() {
   close_handle(process_->to_program);
   close_handle(process_->from_program);
   const int status = exit_status(process_->handle);
@@ -254,6 +254,6 @@ int valdren_session::finish() {
   return status;
 }
 
-std::string valdren_session::errors() const {
+std::string program_session::errors() const {
   return read_file(process_->errors_path);
 }
