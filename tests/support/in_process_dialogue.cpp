@@ -114,14 +114,21 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
   out << line_end;
 }
 
+std::string without_cr_before_lf(const std::string& input) {
+  std::string folded;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (input[i] != '\r' || i + 1 == input.size() || input[i + 1] != '\n') {
+      folded += input[i];
+    }
+  }
+  return folded;
+}
+
 }  // namespace
 
 in_process_run reference_dialogue(std::string input, std::string_view line_end_read) {
   if (line_end_read == "\r\n") {
-    for (std::size_t cr = input.find("\r\n"); cr != std::string::npos;
-         cr = input.find("\r\n", cr)) {
-      input.erase(cr, 1);
-    }
+    input = without_cr_before_lf(input);
   }
   reference_input in{std::istringstream(input)};
   std::ostringstream out;
