@@ -8,8 +8,11 @@
 
 console_buffer::console_buffer(input_source source, std::size_t block_size,
                                std::string_view line_end)
-    : source_(std::move(source)), block_(block_size + 1), folds_crlf_(line_end == "\r\n") {
-  setg(block_.data(), block_.data(), block_.data());
+    : source_(std::move(source)),
+      block_(new char[block_size + 1]),
+      block_size_(block_size),
+      folds_crlf_(line_end == "\r\n") {
+  setg(block_.get(), block_.get(), block_.get());
 }
 
 bool console_buffer::refill() {
@@ -21,7 +24,7 @@ bool console_buffer::refill() {
       // A CR that ends the input is a byte of its own.
       holds_cr_ = false;
       block_[0] = '\r';
-      setg(block_.data(), block_.data(), block_.data() + 1);
+      setg(block_.get(), block_.get(), block_.get() + 1);
       return true;
     }
     read_block();
@@ -31,8 +34,8 @@ bool console_buffer::refill() {
 
 void console_buffer::read_block() {
   std::cout.flush();
-  char* begin = block_.data() + 1;
-  const long got = source_(begin, block_.size() - 1);
+  char* begin = block_.get() + 1;
+  const long got = source_(begin, block_size_);
   if (got <= 0) {
     read_error_ = got < 0 ? errno : 0;
     source_done_ = true;
@@ -50,7 +53,7 @@ void console_buffer::read_block() {
       --end;
     }
   }
-  setg(block_.data(), begin, end);
+  setg(block_.get(), begin, end);
 }
 
 console_buffer::int_type console_buffer::underflow() {

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <streambuf>
 #include <string_view>
-#include <vector>
 
 #include "platform.h"
 
@@ -49,7 +49,8 @@ class console_buffer final : public std::streambuf {
   // One byte more than a block, in front of it, for a CR held back from the
   // block before, since only the next byte tells whether a line feed
   // follows it.
-  std::vector<char> block_;
+  std::unique_ptr<char[]> block_;
+  std::size_t block_size_;
   bool folds_crlf_;
   bool holds_cr_ = false;
   bool source_done_ = false;

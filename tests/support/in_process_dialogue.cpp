@@ -116,12 +116,14 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
 
 std::string without_cr_before_lf(const std::string& input) {
   std::string folded;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] != '\r' || i + 1 == input.size() || input[i + 1] != '\n') {
-      folded += input[i];
-    }
+  folded.reserve(input.size());
+  std::size_t taken = 0;
+  for (std::size_t cr = input.find("\r\n"); cr != std::string::npos;
+       cr = input.find("\r\n", cr + 1)) {
+    folded.append(input, taken, cr - taken);
+    taken = cr + 1;
   }
-  return folded;
+  return folded.append(input, taken);
 }
 
 }  // namespace
