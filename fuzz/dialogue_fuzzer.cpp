@@ -7,6 +7,7 @@
 // small and large, full and not, with a line feed or a CR LF as the input's
 // line end.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::size_t header_size = 3;
 
-// Large ones need inputs that fill them, which repeating the body makes.
+// Large ones need inputs that fill them.
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
                                        65535, 65536, 65537, console_buffer::default_block_size};
 
@@ -34,21 +35,19 @@ std::size_t block_size(std::uint8_t byte) {
   return byte < 0x80 ? 1 + byte % 32 : large_sizes[byte % 8];
 }
 
-// Most inputs are read as they are. Where a read hands over a large chunk,
-// the body may be repeated until the input fills one or two blocks, so that
-// short inputs can fill large blocks too. Such inputs take long to run, so
-// they are few, and smaller reads of them would take longer still.
+// Where a read hands over a large chunk, the body may be put near the end
+// of the first block, behind blank lines, which the dialogue skips, so that
+// it crosses into the second block, however large, wherever the byte says.
+// Smaller reads of such long inputs would take too long to run many.
 std::string input_of(std::string_view body, std::uint8_t byte, std::size_t chunk,
                      std::size_t block) {
   const unsigned seven_bits = byte >> 1;
-  std::string input(body);
-  if (seven_bits >= 120 && chunk >= large_sizes[0] && !body.empty()) {
-    const std::size_t blocks = 1 + seven_bits % 2;
-    while (input.size() < blocks * block) {
-      input += body;
-    }
+  std::string input;
+  if (seven_bits >= 64 && chunk >= large_sizes[0]) {
+    const std::size_t before_the_end = seven_bits - 64;
+    input.assign(block - std::min(block, before_the_end), '\n');
   }
-  return input;
+  return input.append(body);
 }
 
 }  // namespace
