@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "white_space.h"
+
 namespace {
 
 constexpr std::uint64_t each_byte = 0x0101010101010101;
@@ -22,10 +24,14 @@ std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   return (ones * 0x8040201008040201) >> 56;
 }
 
-std::uint64_t value_of_eight_digits_at(const char* digits) {
+std::uint64_t eight_bytes_at(const char* bytes) {
   std::uint64_t loaded;
-  std::memcpy(&loaded, digits, sizeof loaded);
-  return value_of_eight_digits(loaded);
+  std::memcpy(&loaded, bytes, sizeof loaded);
+  return loaded;
+}
+
+std::uint64_t value_of_eight_digits_at(const char* digits) {
+  return value_of_eight_digits(eight_bytes_at(digits));
 }
 
 // Four to seven digits, as their first four and their last four, which
@@ -78,4 +84,37 @@ int Binary_to_Decimal(std::string digits) {
     }
   }
   return static_cast<int>(static_cast<std::uint32_t>(value));
+}
+
+// Each numeral costs one or two loads and no branch on its digits. Only the
+// low eight bits are kept, which the last eight digits hold.
+numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
+                                          char* out_end) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return {begin, out};
+  }
+  // A step reads sixteen bytes past the space: up to fifteen digits and the
+  // white space that ends them.
+  const char* space = begin;
+  while (end - space > 16 && out != out_end && *space == ' ') {
+    const std::uint64_t first_eight = eight_bytes_at(space + 1);
+    std::uint64_t ends = bytes_below_0x21(first_eight);
+    std::size_t length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    if (ends == 0) {
+      ends = bytes_below_0x21(eight_bytes_at(space + 9));
+      if (ends == 0) {
+        break;
+      }
+      length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    }
+    if (length == 0 || !is_white_space(space[1 + length])) {
+      break;
+    }
+    const std::uint64_t value =
+        length < 8 ? value_of_eight_digits(first_eight & ((1ULL << 8 * length) - 1)) >> (8 - length)
+                   : value_of_eight_digits_at(space + 1 + length - 8);
+    *out++ = static_cast<char>(value);
+    space += 1 + length;
+  }
+  return {space, out};
 }

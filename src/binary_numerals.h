@@ -15,4 +15,18 @@ int Decimal_to_Binary(int value);
 // keeps its low 32 bits, which is all that decryption needs.
 int Binary_to_Decimal(std::string digits);
 
+// Where a scan of numerals in memory stopped, and where its bytes end.
+struct numeral_scan {
+  const char* stop;
+  char* out;
+};
+
+// Converts numerals that lie in [begin, end) as encryption writes them: each
+// after a single space, and ended by white space. From begin, as long as
+// they stand so, writes the low eight bits of each one's value at out, up to
+// out_end, and stops at the space before the first it leaves, whose digits
+// may need another look (more than fifteen, or not all in the range).
+numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
+                                          char* out_end);
+
 #endif  // VALDREN_BINARY_NUMERALS_H_

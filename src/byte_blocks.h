@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The large blocks are pages straight from the system, handed back as soon
@@ -22,6 +23,16 @@ class byte_blocks {
   }
   void append(const char* bytes, std::size_t count);
   std::size_t size() const;
+
+  // Room at the end to write bytes into, at least one byte; commit(count)
+  // keeps the first count bytes written there.
+  std::span<char> room() {
+    if (next_ == end_) {
+      add_block();
+    }
+    return {next_, end_};
+  }
+  void commit(std::size_t count) { next_ += count; }
 
   // Calls visit(bytes, count) on the bytes in order, a block or part of one
   // at a time, until all are visited: visit returns how many of the count

@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "binary_numerals.h"
 #include "byte_blocks.h"
+#include "console_buffer.h"
 #include "console_input.h"
 #include "line_ends.h"
 
@@ -99,19 +102,39 @@ void write_numerals(const std::string& text, char sign, int amount) {
   }
 }
 
+// Numerals mostly stand a single space apart, as encryption writes them.
+// Those that lie whole in the input buffer are converted where they lie, and
+// each other step goes through the word read, as if all did.
+void read_rest_of_line_of_numerals(byte_blocks& low_bytes) {
+  console_buffer& input = program_input();
+  for (;;) {
+    const std::string_view unread = input.unread();
+    const std::span<char> room = low_bytes.room();
+    const numeral_scan scanned = low_bytes_of_spaced_numerals(
+        unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size());
+    input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
+    low_bytes.commit(static_cast<std::size_t>(scanned.out - room.data()));
+    if (scanned.out != room.data()) {
+      continue;
+    }
+    if (!line_has_another_word()) {
+      return;
+    }
+    low_bytes.push_back(static_cast<char>(Binary_to_Decimal(short_input_string_word())));
+  }
+}
+
 // Only a value's low eight bits reach the output, so they are all the list
 // keeps: one byte per numeral.
 byte_blocks read_numerals_on_one_line() {
   byte_blocks low_bytes;
-  do {
-    // The word goes straight into the conversion's own copy; only a failed
-    // read gives an empty word, so the stream's state says whether one came.
-    const int value = Binary_to_Decimal(short_input_string_word());
-    if (std::cin.fail()) {
-      break;
-    }
-    low_bytes.push_back(static_cast<char>(value));
-  } while (line_has_another_word());
+  // The word goes straight into the conversion's own copy; only a failed
+  // read gives an empty word, so the stream's state says whether one came.
+  const int first = Binary_to_Decimal(short_input_string_word());
+  if (!std::cin.fail()) {
+    low_bytes.push_back(static_cast<char>(first));
+    read_rest_of_line_of_numerals(low_bytes);
+  }
   return low_bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "console_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <utility>
@@ -35,7 +36,7 @@ bool console_buffer::refill() {
 void console_buffer::read_block() {
   std::cout.flush();
   char* begin = block_.get() + 1;
-  const long got = source_(begin, block_size_);
+  const long got = source_.read(begin, block_size_);
   if (got <= 0) {
     read_error_ = got < 0 ? errno : 0;
     source_done_ = true;
@@ -58,4 +59,33 @@ void console_buffer::read_block() {
 
 console_buffer::int_type console_buffer::underflow() {
   return refill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+std::optional<std::uint64_t> console_buffer::distance_to_line_feed() const {
+  const std::string_view rest = unread();
+  if (const std::size_t line_feed = rest.find('\n'); line_feed != std::string_view::npos) {
+    return line_feed;
+  }
+  if (!source_.peek || source_done_ || holds_cr_) {
+    return std::nullopt;
+  }
+  // Short lines are the most, so the first looks are short.
+  const std::unique_ptr<char[]> window(new char[block_size_]);
+  std::size_t look = std::min<std::size_t>(4096, block_size_);
+  std::uint64_t ahead = 0;
+  for (;;) {
+    const long got = source_.peek(ahead, window.get(), look);
+    if (got < 0) {
+      return std::nullopt;
+    }
+    const std::string_view seen(window.get(), static_cast<std::size_t>(got));
+    if (const std::size_t line_feed = seen.find('\n'); line_feed != std::string_view::npos) {
+      return rest.size() + ahead + line_feed;
+    }
+    if (got == 0) {
+      return rest.size() + ahead;
+    }
+    ahead += static_cast<std::uint64_t>(got);
+    look = std::min(2 * look, block_size_);
+  }
 }

@@ -5,16 +5,25 @@
 #define VALDREN_CONSOLE_BUFFER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string_view>
 
 #include "platform.h"
 
-// Where input comes from: puts up to room bytes at into and returns how
-// many, 0 at the end of input, or -1 with errno set when the read failed.
-using input_source = std::function<long(char* into, std::size_t room)>;
+// Where input comes from.
+struct input_source {
+  // Puts up to room bytes at into and returns how many, 0 at the end of
+  // input, or -1 with errno set when the read failed.
+  std::function<long(char* into, std::size_t room)> read;
+  // Puts up to room bytes at into that lie ahead bytes past what read has
+  // handed over, leaving them to read, and returns how many as read does.
+  // Empty, or -1, where the source can't look ahead: a pipe or a terminal.
+  std::function<long(std::uint64_t ahead, char* into, std::size_t room)> peek = nullptr;
+};
 
 // Once the source has ended or failed, the buffer reads no more.
 class console_buffer final : public std::streambuf {
@@ -35,6 +44,11 @@ class console_buffer final : public std::streambuf {
   // first since the read may wait. False at the end of input or after a
   // failed read.
   bool refill();
+
+  // How many bytes stand before the next line feed, or before the end of
+  // input, counted from what is unread, where the source can tell without
+  // handing them over, as a regular file can.
+  std::optional<std::uint64_t> distance_to_line_feed() const;
 
   // The errno of the read that failed, or 0.
   int read_error() const { return read_error_; }

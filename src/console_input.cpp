@@ -7,22 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <typeinfo>
 
 #include "byte_blocks.h"
 #include "console_buffer.h"
 #include "platform.h"
+#include "white_space.h"
 
 namespace {
-
-// The classic set; bytes from 0x80 up never count.
-bool is_white_space(char c) {
-  constexpr std::uint64_t white_space =
-      1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
-  const auto byte = static_cast<unsigned char>(c);
-  return byte <= ' ' && (white_space >> byte & 1) != 0;
-}
 
 // Each of these finds where a run of bytes ends within [begin, end): the
 // first byte that doesn't belong to it, or end. The runs of white space are
@@ -48,17 +42,15 @@ const char* end_of_line(const char* begin, const char* end) {
 }
 
 // Words are the bulk of what decryption reads, so they are scanned eight
-// bytes at a time: a byte below 0x21 gets its high bit set in below_space,
-// and the lowest bit set there is exact (a borrow can only mark bytes after
-// it). Such a byte still has to be white space to end the word.
+// bytes at a time. A byte below 0x21 still has to be white space to end the
+// word.
 const char* end_of_word(const char* begin, const char* end) {
   const char* p = begin;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t each_byte = 0x0101010101010101;
     while (end - p >= 8) {
       std::uint64_t bytes;
       std::memcpy(&bytes, p, sizeof bytes);
-      const std::uint64_t below_space = (bytes - each_byte * 0x21) & ~bytes & each_byte * 0x80;
+      const std::uint64_t below_space = bytes_below_0x21(bytes);
       if (below_space == 0) {
         p += 8;
         continue;
@@ -74,14 +66,6 @@ const char* end_of_word(const char* begin, const char* end) {
     ++p;
   }
   return p;
-}
-
-// Everything that feeds the program installs a console_buffer into std::cin
-// before the first read: main, and the tests and fuzz targets.
-console_buffer& program_input() {
-  std::streambuf* const in = std::cin.rdbuf();
-  assert(in != nullptr && typeid(*in) == typeid(console_buffer));
-  return static_cast<console_buffer&>(*in);
 }
 
 // Like the stream's own reads: once input has ended or failed, fail at once.
@@ -148,13 +132,12 @@ int skip_run(console_buffer& in) {
 
 constexpr std::size_t huge_page = platform::huge_page_size;
 
-// A line that doesn't end in the buffer may be very long. It is gathered in
-// blocks and then copied once into a string of its exact length: growing the
-// string instead would copy it again at every step and, while copying, hold
-// it twice.
-std::string line_across_buffers(console_buffer& in) {
+// A line read in blocks and then copied once into a string of its exact
+// length: growing the string instead would copy it again at every step and,
+// while copying, hold it twice.
+std::string line_gathered_in_blocks(console_buffer& in, int& next) {
   byte_blocks gathered;
-  const int next = take_run<end_of_line>(in, &gathered);
+  next = take_run<end_of_line>(in, &gathered);
   std::string line;
   line.reserve(gathered.size());
   platform::advise_huge_pages(line.data(), line.capacity());
@@ -168,6 +151,24 @@ std::string line_across_buffers(console_buffer& in) {
     line.append(bytes, taken);
     return taken;
   });
+  return line;
+}
+
+// A line that doesn't end in the buffer may be very long. Where the input
+// can tell its length before it is read, as a regular file can, its bytes
+// go straight to where it is kept, and are held once; otherwise the line is
+// gathered first.
+std::string line_across_buffers(console_buffer& in) {
+  int next = EOF;
+  std::string line;
+  if (const std::optional<std::uint64_t> length = in.distance_to_line_feed();
+      length && *length <= line.max_size()) {
+    line.reserve(static_cast<std::size_t>(*length));
+    platform::advise_huge_pages(line.data(), line.capacity());
+    next = take_run<end_of_line>(in, &line);
+  } else {
+    line = line_gathered_in_blocks(in, next);
+  }
   if (next == '\n') {
     in.consume(1);
   } else if (line.empty()) {
@@ -177,6 +178,14 @@ std::string line_across_buffers(console_buffer& in) {
 }
 
 }  // namespace
+
+// Everything that feeds the program installs a console_buffer into std::cin
+// before the first read: main, and the tests and fuzz targets.
+console_buffer& program_input() {
+  std::streambuf* const in = std::cin.rdbuf();
+  assert(in != nullptr && typeid(*in) == typeid(console_buffer));
+  return static_cast<console_buffer&>(*in);
+}
 
 int short_input_int() {
   int number = 0;

@@ -53,4 +53,11 @@ bool line_has_another_word();
 // Drops the rest of the current line, through its line feed, however long.
 void discard_rest_of_line();
 
+class console_buffer;
+
+// The buffer that the reads take from, for a command that takes words where
+// they lie whole in it. Taking them there leaves the stream's state as the
+// reads would.
+console_buffer& program_input();
+
 #endif  // VALDREN_CONSOLE_INPUT_H_

@@ -79,7 +79,7 @@ int main() {
   std::ios::sync_with_stdio(false);
   platform::prepare_standard_streams();
   try {
-    console_buffer input(platform::read_standard_input);
+    console_buffer input({platform::read_standard_input, platform::peek_standard_input});
     std::cin.rdbuf(&input);
     return run_dialogue(input);
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #define VALDREN_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -23,6 +24,11 @@ void prepare_standard_streams();
 // the end of input, or -1 with errno set when the read failed. A read that a
 // signal interrupts is tried again.
 long read_standard_input(char* into, std::size_t room);
+
+// Puts up to room bytes of standard input that lie ahead bytes past what has
+// been read from it at into, leaving them to read, and returns how many as
+// read_standard_input does; -1 where standard input is no regular file.
+long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room);
 
 // The errno of the write to standard output or standard error that failed
 // last. Windows's C runtime says EINVAL for a pipe whose reader has gone;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,20 @@ void prepare_standard_streams() {
 long read_standard_input(char* into, std::size_t room) {
   for (;;) {
     const ssize_t got = read(STDIN_FILENO, into, room);
+    if (got >= 0 || errno != EINTR) {
+      return static_cast<long>(got);
+    }
+  }
+}
+
+long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room) {
+  struct stat input {};
+  const off_t read_so_far = lseek(STDIN_FILENO, 0, SEEK_CUR);
+  if (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode) || read_so_far < 0) {
+    return -1;
+  }
+  for (;;) {
+    const ssize_t got = pread(STDIN_FILENO, into, room, read_so_far + static_cast<off_t>(ahead));
     if (got >= 0 || errno != EINTR) {
       return static_cast<long>(got);
     }

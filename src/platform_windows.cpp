@@ -49,6 +49,12 @@ long read_standard_input(char* into, std::size_t room) {
   return got;
 }
 
+long peek_standard_input(std::uint64_t, char*, std::size_t) {
+  // Reading at an offset moves a Windows file's position; the program
+  // reads on without looking ahead.
+  return -1;
+}
+
 int write_error() {
   // The C runtime keeps the system's own error beside errno, and, like
   // errno, changes it only when one of its calls fails.

@@ -117,4 +117,59 @@ TEST(BinaryToDecimal, EveryLengthWrapsModulo2To32) {
   }
 }
 
+// Numerals standing in memory as encryption writes them are converted where
+// they lie; each must give what the word read and Binary_to_Decimal give,
+// and the scan must stop, untouched, at the first one it can't take whole.
+TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t converted;  // numerals, from the start
+  } cases[] = {
+      {"SevenAndEightDigits", " 1100001 11111111 0 \n" + std::string(16, 'x'), 3},
+      {"FifteenDigitsFit", " 111111111111111 1\n" + std::string(16, 'x'), 2},
+      {"SixteenDigitsDoNot", " 1 1111111111111111 1\n" + std::string(16, 'x'), 1},
+      {"OtherBytesAreZeroDigits",
+       " 1x1 \xb1\xb1"
+       "1 1\n" +
+           std::string(16, 'x'),
+       3},
+      {"TwoSpacesStop", " 1  1 1 1\n" + std::string(16, 'x'), 1},
+      {"TabStops", " 1\t1 1 1\n" + std::string(16, 'x'), 1},
+      {"ControlByteIsNoEnd",
+       " 1\x01"
+       "1 1 1\n" +
+           std::string(16, 'x'),
+       0},
+      {"ShortOfSixteenBytesAfterTheSpace", " 1 10 " + std::string(11, 'x'), 1},
+      {"NoSpaceFirst", "1 1 1 1\n" + std::string(16, 'x'), 0},
+  };
+  for (const auto& c : cases) {
+    std::string out(64, '?');
+    const char* begin = c.bytes.data();
+    const numeral_scan scanned = low_bytes_of_spaced_numerals(begin, begin + c.bytes.size(),
+                                                              out.data(), out.data() + out.size());
+    // The same words, one at a time, as the reads would take them.
+    std::string expected;
+    std::size_t stop = 0;
+    for (std::size_t n = 0; n < c.converted; ++n) {
+      const std::size_t start = stop + 1;
+      stop = c.bytes.find_first_of(" \t\n\v\f\r", start);
+      expected += static_cast<char>(Binary_to_Decimal(c.bytes.substr(start, stop - start)));
+    }
+    EXPECT_EQ(std::string(out.data(), scanned.out), expected) << c.name;
+    EXPECT_EQ(scanned.stop - begin, static_cast<std::ptrdiff_t>(stop)) << c.name;
+  }
+}
+
+TEST(LowBytesOfSpacedNumerals, StopWhenTheirRoomIsFull) {
+  const std::string bytes = " 1 10 11 100 101" + std::string(16, ' ');
+  char out[2];
+  const numeral_scan scanned =
+      low_bytes_of_spaced_numerals(bytes.data(), bytes.data() + bytes.size(), out, out + 2);
+  EXPECT_EQ(scanned.out, out + 2);
+  EXPECT_EQ(std::string(out, 2), "\x01\x02");
+  EXPECT_EQ(scanned.stop, bytes.data() + 5);
+}
+
 }  // namespace

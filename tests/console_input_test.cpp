@@ -172,14 +172,14 @@ TEST(ConsoleInput, AFailedAmountAfterFailedInputIsNoFaultOfIts) {
 
 TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   int reads = 0;
-  console_buffer input([&reads](char* into, std::size_t) -> long {
+  console_buffer input({[&reads](char* into, std::size_t) -> long {
     if (++reads == 1) {
       *into = 'a';
       return 1;
     }
     errno = EIO;
     return -1;
-  });
+  }});
   std::streambuf* saved = std::cin.rdbuf(&input);
   std::cin.clear();
   EXPECT_EQ(short_input_string_word(), "a");

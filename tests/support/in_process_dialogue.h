@@ -17,10 +17,13 @@ struct in_process_run {
 };
 
 // Input handed out chunk bytes at a time to a buffer that reads blocks of
-// block_size and takes line_end for the line end of its input.
+// block_size and takes line_end for the line end of its input; from a
+// source that lets the buffer look ahead, as a regular file does, or not, as
+// a pipe doesn't.
 in_process_run run_in_process(const std::string& input, std::size_t chunk,
                               std::size_t block_size = console_buffer::default_block_size,
-                              std::string_view line_end = platform::text_line_end);
+                              std::string_view line_end = platform::text_line_end,
+                              bool looks_ahead = true);
 
 // What the dialogue must write for input, whose line end is line_end, and
 // its exit status, worked out with nothing but the standard library's own

@@ -1,21 +1,35 @@
 #include "redirected_console.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
-input_source chunked_source(std::string input, std::size_t chunk) {
-  return [input = std::move(input), chunk, next = std::size_t{0}](char* into,
-                                                                  std::size_t room) mutable {
-    const std::size_t count = std::min({chunk, room, input.size() - next});
-    input.copy(into, count, next);
-    next += count;
+input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead) {
+  struct unread_input {
+    std::string bytes;
+    std::size_t next = 0;
+  };
+  const auto state = std::make_shared<unread_input>(unread_input{std::move(input)});
+  input_source source;
+  source.read = [state, chunk](char* into, std::size_t room) {
+    const std::size_t count = std::min({chunk, room, state->bytes.size() - state->next});
+    state->bytes.copy(into, count, state->next);
+    state->next += count;
     return static_cast<long>(count);
   };
+  if (looks_ahead) {
+    source.peek = [state](std::uint64_t ahead, char* into, std::size_t room) {
+      const std::size_t from = std::min<std::uint64_t>(state->bytes.size(), state->next + ahead);
+      return static_cast<long>(state->bytes.copy(into, room, from));
+    };
+  }
+  return source;
 }
 
 redirected_console::redirected_console(const std::string& input, std::size_t chunk,
-                                       std::size_t block_size, std::string_view line_end)
-    : input_(chunked_source(input, chunk), block_size, line_end),
+                                       std::size_t block_size, std::string_view line_end,
+                                       bool looks_ahead)
+    : input_(chunked_source(input, chunk, looks_ahead), block_size, line_end),
       saved_input_(std::cin.rdbuf(&input_)),
       saved_output_(std::cout.rdbuf(&output_)),
       saved_errors_(std::cerr.rdbuf(&errors_)) {

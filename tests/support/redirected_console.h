@@ -14,8 +14,9 @@
 
 #include "console_buffer.h"
 
-// Hands out input at most chunk bytes at a time, as a pipe may.
-input_source chunked_source(std::string input, std::size_t chunk);
+// Hands out input at most chunk bytes at a time, as a pipe may, and lets
+// the reader look ahead, as a regular file does, or not, as a pipe doesn't.
+input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead = true);
 
 class redirected_console {
  public:
@@ -23,7 +24,8 @@ class redirected_console {
 
   explicit redirected_console(const std::string& input, std::size_t chunk = whole,
                               std::size_t block_size = console_buffer::default_block_size,
-                              std::string_view line_end = platform::text_line_end);
+                              std::string_view line_end = platform::text_line_end,
+                              bool looks_ahead = true);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
   redirected_console& operator=(const redirected_console&) = delete;
