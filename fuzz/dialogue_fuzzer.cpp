@@ -38,13 +38,14 @@ std::size_t block_size(std::uint8_t byte) {
 // Where a read hands over a large chunk, the body may be put near the end
 // of the first block, behind blank lines, which the dialogue skips, so that
 // it crosses into the second block, however large, wherever the byte says.
-// Smaller reads of such long inputs would take too long to run many.
+// Such inputs run slowly, so they are few, and smaller reads of them would
+// run slower still.
 std::string input_of(std::string_view body, std::uint8_t byte, std::size_t chunk,
                      std::size_t block) {
   const unsigned seven_bits = byte >> 1;
   std::string input;
-  if (seven_bits >= 64 && chunk >= large_sizes[0]) {
-    const std::size_t before_the_end = seven_bits - 64;
+  if (seven_bits >= 120 && chunk >= large_sizes[0]) {
+    const std::size_t before_the_end = seven_bits - 120;
     input.assign(block - std::min(block, before_the_end), '\n');
   }
   return input.append(body);
