@@ -8,16 +8,19 @@ from a file (`prog < FILE > /dev/null`) or through pipes
 (`cat FILE | prog | cat > /dev/null`). Quotes the median of the pairs'
 ratios, valdren's peak resident memory per byte of text (from
 /usr/bin/time), through pipes also `cat | cat | cat` as the floor, and with
---scaling the time per MiB for lines from 1 MiB to 256 MiB. Every valdren
-result is checked byte for byte. Exits with status 1 if a "must" figure is
-missed.
+--scaling the time per MiB for lines from 1 MiB to 256 MiB. With --scale it
+also times the large inputs from a file: a 1 GiB line to encrypt, and the
+256 Mi numerals of a 256 MiB line to decrypt. Every valdren result is
+checked byte for byte. Exits with status 1 if a "must" figure is missed.
 
 With --baseline, it also times this build against another one in the same
-way, as the ratio of their times.
+way, as the ratio of their times: the build before a change, or the same
+source built with another compiler or standard library. It may be given
+more than once.
 
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
-                                    [--via file|pipe|both] [--scaling]
-                                    [--baseline OTHER_VALDREN]
+                                    [--via file|pipe|both] [--scaling] [--scale]
+                                    [--baseline OTHER_VALDREN ...]
 """
 
 import argparse
@@ -38,11 +41,12 @@ KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space 
 
 # figure: (must, target), per way of feeding.
 LIMITS = {
-    "file": {"encrypt": (0.8, 0.5), "decrypt": (1.0, 0.7),
+    "file": {"encrypt": (0.5, 0.5), "decrypt": (0.7, 0.5),
              "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
-    "pipe": {"encrypt": (1.0, 0.5), "decrypt": (1.0, 0.7),
-             "encrypt memory": (1.6, 1.6), "decrypt memory": (1.1, 1.1)},
+    "pipe": {"encrypt": (0.5, 0.5), "decrypt": (0.7, 0.5),
+             "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
 }
+SCALE_LIMITS = {"encrypt": (0.7, 0.5), "decrypt": (0.8, 0.6)}
 
 
 def make_text(size, seed):
@@ -170,7 +174,7 @@ def compare_builds(inputs, valdren, baseline, via, runs):
         ratio, ours, theirs = paired_ratio(f"{figure}: this build vs the baseline",
                                            lambda: run([valdren], path, via),
                                            lambda: run([baseline], path, via), runs)
-        rows.append((f"{figure} time / the baseline build's", via, ratio, "x",
+        rows.append((f"{figure} time / {baseline}'s", via, ratio, "x",
                      f"{ours:.3f} s vs {theirs:.3f} s", None))
     return rows
 
@@ -227,14 +231,53 @@ def scaling(folder, valdren, runs):
              max(values) / min(values), "x", "", (1.3, 1.0)) for name, values in per_mib.items()]
 
 
+def first_line_with(path, prefix, default="unknown"):
+    try:
+        with open(path) as f:
+            return next((line.split(":", 1)[1].strip() for line in f if line.startswith(prefix)),
+                        default)
+    except OSError:
+        return default
+
+
 def describe_machine():
     try:
         with open("/sys/kernel/mm/transparent_hugepage/enabled") as f:
             huge_pages = f.read().strip()
     except OSError:
         huge_pages = "unknown"
-    print(f"Machine: {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
+    cpu = first_line_with("/proc/cpuinfo", "model name")
+    print(f"Machine: {cpu}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
           f"page size {os.sysconf('SC_PAGE_SIZE')} bytes, transparent huge pages: {huge_pages}")
+    print("Ratios move between CPUs: compare figures measured in the same run only.")
+
+
+def scale(folder, valdren, runs):
+    """The large inputs, from a file: a 1 GiB line to encrypt, and the 256 Mi
+    numerals of a 256 MiB line to decrypt, each against basenc on the same
+    text."""
+    rows = []
+    print(f"\nLarge inputs, fed from a file, {runs} alternating pairs (seconds):")
+    for figure, size in (("encrypt", 1024 * MIB), ("decrypt", 256 * MIB)):
+        inputs = Inputs(folder, valdren, size, seed=size)
+        if figure == "encrypt":
+            ours = lambda: run([valdren], inputs.encrypt_path, "file")
+            theirs = lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file")
+            what = "a 1 GiB line"
+        else:
+            encoded = os.path.join(folder, "basenc-encoded-large")
+            run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", encoded)
+            ours = lambda: run([valdren], inputs.decrypt_path, "file")
+            theirs = lambda: run(["basenc", "-d", "--base2msbf"], encoded, "file")
+            what = "256 Mi numerals"
+        ratio, our_median, their_median = paired_ratio(f"valdren {figure} vs basenc, {what}",
+                                                       ours, theirs, runs)
+        rows.append((f"{figure} time / basenc's, {what}", "file", ratio, "x",
+                     f"{our_median:.3f} s vs {their_median:.3f} s", SCALE_LIMITS[figure]))
+        inputs.remove()
+        if figure == "decrypt":
+            os.remove(encoded)
+    return rows
 
 
 def main():
@@ -244,7 +287,9 @@ def main():
     parser.add_argument("--via", choices=("file", "pipe", "both"), default="both")
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
-    parser.add_argument("--baseline", metavar="VALDREN",
+    parser.add_argument("--scale", action="store_true",
+                        help="also time a 1 GiB line and 256 Mi numerals")
+    parser.add_argument("--baseline", metavar="VALDREN", action="append", default=[],
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
@@ -258,13 +303,14 @@ def main():
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
         for via in (("file", "pipe") if args.via == "both" else (args.via,)):
             rows += compare(inputs, valdren, basenc_encoded, via, args.runs)
-            if args.baseline:
-                rows += compare_builds(inputs, valdren, os.path.abspath(args.baseline), via,
-                                       args.runs)
+            for baseline in args.baseline:
+                rows += compare_builds(inputs, valdren, os.path.abspath(baseline), via, args.runs)
         inputs.remove()
         os.remove(basenc_encoded)
         if args.scaling:
             rows += scaling(folder, valdren, args.runs)
+        if args.scale:
+            rows += scale(folder, valdren, args.runs)
 
     print("\n| figure | fed | value | must | target | met | medians |")
     print("|---|---|---:|---:|---:|---|---|")
