@@ -120,7 +120,14 @@ int skip_run(console_buffer& in) {
 }
 
 // Kept out of line, so that the common case around it stays small.
-[[gnu::noinline]] std::string word_across_buffers(console_buffer& in) {
+#if defined(__GNUC__)
+#define VALDREN_OUT_OF_LINE [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define VALDREN_OUT_OF_LINE __declspec(noinline)
+#else
+#define VALDREN_OUT_OF_LINE
+#endif
+VALDREN_OUT_OF_LINE std::string word_across_buffers(console_buffer& in) {
   std::string word;
   if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
