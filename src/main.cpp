@@ -56,17 +56,17 @@ amount_fault run_command_loop() {
 
 // Input that ends is a normal end; input that fails is not, and neither is a
 // key amount that couldn't be read, since the commands after it were skipped.
-int run_dialogue(const console_buffer& input) {
+int run_dialogue(const console_buffer& input, const console_output& output) {
   const amount_fault fault = run_command_loop();
   if (!std::cout) {
-    return report_failure("write error", std::strerror(platform::write_error()));
+    return report_failure("write error", std::strerror(output.write_error()));
   }
   if (input.read_error() != 0) {
     return report_failure("read error", std::strerror(input.read_error()));
   }
   std::cout << "Bye~" << end_line;
   if (!std::cout) {
-    return report_failure("write error", std::strerror(platform::write_error()));
+    return report_failure("write error", std::strerror(output.write_error()));
   }
   if (fault != amount_fault::none) {
     return report_failure("key amount", describe(fault));
@@ -74,16 +74,39 @@ int run_dialogue(const console_buffer& input) {
   return EXIT_SUCCESS;
 }
 
+namespace {
+
+int report_out_of_memory() {
+  std::cerr << "valdren: out of memory" << end_line;
+  return EXIT_FAILURE;
+}
+
+// Holds the dialogue with std::cin and std::cout on the program's own
+// buffers, and takes the buffers back from them before they go, so that
+// nothing writes through a buffer that is gone.
+int run_on_standard_streams() {
+  console_buffer input({platform::read_standard_input, platform::peek_standard_input});
+  console_output output(platform::write_standard_output);
+  std::streambuf* const saved_input = std::cin.rdbuf(&input);
+  std::streambuf* const saved_output = std::cout.rdbuf(&output);
+  int status = EXIT_FAILURE;
+  try {
+    status = run_dialogue(input, output);
+  } catch (const std::bad_alloc&) {
+    status = report_out_of_memory();
+  }
+  std::cin.rdbuf(saved_input);
+  std::cout.rdbuf(saved_output);
+  return status;
+}
+
+}  // namespace
+
 int main() {
-  // std::cout stops paying a call into stdio per write.
-  std::ios::sync_with_stdio(false);
   platform::prepare_standard_streams();
   try {
-    console_buffer input({platform::read_standard_input, platform::peek_standard_input});
-    std::cin.rdbuf(&input);
-    return run_dialogue(input);
+    return run_on_standard_streams();
   } catch (const std::bad_alloc&) {
-    std::cerr << "valdren: out of memory" << end_line;
-    return EXIT_FAILURE;
+    return report_out_of_memory();
   }
 }

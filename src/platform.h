@@ -30,10 +30,10 @@ long read_standard_input(char* into, std::size_t room);
 // read_standard_input does; -1 where standard input is no regular file.
 long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room);
 
-// The errno of the write to standard output or standard error that failed
-// last. Windows's C runtime says EINVAL for a pipe whose reader has gone;
-// that is EPIPE here, as everywhere else.
-int write_error();
+// Writes up to count bytes to standard output and returns how many, or -1
+// with errno set when the write failed. A write that a signal interrupts is
+// tried again. A pipe whose reader has gone is EPIPE everywhere.
+long write_standard_output(const char* bytes, std::size_t count);
 
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();

@@ -49,8 +49,13 @@ long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room) {
   }
 }
 
-int write_error() {
-  return errno;
+long write_standard_output(const char* bytes, std::size_t count) {
+  for (;;) {
+    const ssize_t wrote = write(STDOUT_FILENO, bytes, count);
+    if (wrote >= 0 || errno != EINTR) {
+      return static_cast<long>(wrote);
+    }
+  }
 }
 
 std::size_t page_size() {

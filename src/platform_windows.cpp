@@ -55,11 +55,16 @@ long peek_standard_input(std::uint64_t, char*, std::size_t) {
   return -1;
 }
 
-int write_error() {
-  // The C runtime keeps the system's own error beside errno, and, like
-  // errno, changes it only when one of its calls fails.
-  const unsigned long error = _doserrno;
-  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? EPIPE : errno;
+long write_standard_output(const char* bytes, std::size_t count) {
+  // _write counts in an unsigned int.
+  const auto most = static_cast<unsigned>(std::min(count, std::size_t{1} << 30));
+  const int wrote = _write(_fileno(stdout), bytes, most);
+  // The C runtime says EINVAL for a pipe whose reader has gone; the
+  // system's own error, which it keeps beside errno, tells.
+  if (wrote < 0 && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) {
+    errno = EPIPE;
+  }
+  return wrote;
 }
 
 std::size_t page_size() {

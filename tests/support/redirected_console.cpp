@@ -30,6 +30,10 @@ redirected_console::redirected_console(const std::string& input, std::size_t chu
                                        std::size_t block_size, std::string_view line_end,
                                        bool looks_ahead)
     : input_(chunked_source(input, chunk, looks_ahead), block_size, line_end),
+      output_([this](const char* bytes, std::size_t count) {
+        written_.append(bytes, count);
+        return static_cast<long>(count);
+      }),
       saved_input_(std::cin.rdbuf(&input_)),
       saved_output_(std::cout.rdbuf(&output_)),
       saved_errors_(std::cerr.rdbuf(&errors_)) {
@@ -43,6 +47,11 @@ redirected_console::~redirected_console() {
   std::cin.clear();
   std::cout.clear();
   std::cerr.clear();
+}
+
+std::string redirected_console::output() {
+  std::cout.flush();
+  return written_;
 }
 
 std::string redirected_console::take_unread() {

@@ -1,7 +1,7 @@
 // Feeds std::cin through the program's own buffer from a string, handed out
-// a chosen number of bytes at a time, and captures std::cout and std::cerr
-// while it lives, so that the reads, the commands and the whole dialogue can
-// run inside a test or fuzz process.
+// a chosen number of bytes at a time, and captures std::cout, through the
+// program's own buffer too, and std::cerr while it lives, so that the reads, the commands and the
+// whole dialogue can run inside a test or fuzz process.
 #ifndef VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
 #define VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
 
@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console_buffer.h"
+#include "console_output.h"
 
 // Hands out input at most chunk bytes at a time, as a pipe may, and lets
 // the reader look ahead, as a regular file does, or not, as a pipe doesn't.
@@ -31,14 +32,17 @@ class redirected_console {
   redirected_console& operator=(const redirected_console&) = delete;
 
   console_buffer& input() { return input_; }
-  std::string output() const { return output_.str(); }
+  const console_output& output_buffer() const { return output_; }
+  // What has been written to std::cout, all of it.
+  std::string output();
   std::string errors() const { return errors_.str(); }
   // Takes what the reads have left of the input.
   std::string take_unread();
 
  private:
   console_buffer input_;
-  std::stringbuf output_;
+  std::string written_;
+  console_output output_;
   std::stringbuf errors_;
   std::streambuf* saved_input_;
   std::streambuf* saved_output_;

@@ -1,0 +1,67 @@
+#include "console_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+console_output::console_output(output_sink sink, std::size_t buffer_size)
+    : sink_(std::move(sink)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {
+  setp(buffer_.get(), buffer_.get() + buffer_size_);
+}
+
+// What is left unwritten goes out, as a file stream's would; a failure here
+// has nobody left to tell.
+console_output::~console_output() {
+  write_buffer();
+}
+
+bool console_output::write_out(const char* bytes, std::size_t count) {
+  while (count != 0 && write_error_ == 0) {
+    const long wrote = sink_(bytes, count);
+    if (wrote <= 0) {
+      write_error_ = wrote < 0 && errno != 0 ? errno : EIO;
+      break;
+    }
+    bytes += wrote;
+    count -= static_cast<std::size_t>(wrote);
+  }
+  return write_error_ == 0;
+}
+
+bool console_output::write_buffer() {
+  const auto count = static_cast<std::size_t>(pptr() - pbase());
+  setp(buffer_.get(), buffer_.get() + buffer_size_);
+  return write_out(buffer_.get(), count);
+}
+
+console_output::int_type console_output::overflow(int_type byte) {
+  if (!write_buffer()) {
+    return traits_type::eof();
+  }
+  if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(byte);
+    pbump(1);
+  }
+  return traits_type::not_eof(byte);
+}
+
+// A write as large as the buffer goes out directly, after what the buffer
+// holds, rather than through it.
+std::streamsize console_output::xsputn(const char* bytes, std::streamsize count) {
+  const auto size = static_cast<std::size_t>(count);
+  if (size > static_cast<std::size_t>(epptr() - pptr())) {
+    if (!write_buffer()) {
+      return 0;
+    }
+    if (size >= buffer_size_) {
+      return write_out(bytes, size) ? count : 0;
+    }
+  }
+  std::memcpy(pptr(), bytes, size);
+  pbump(static_cast<int>(size));
+  return count;
+}
+
+int console_output::sync() {
+  return write_buffer() ? 0 : -1;
+}

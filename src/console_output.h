@@ -1,0 +1,46 @@
+// The buffer behind std::cout in this program. It gathers small writes and
+// hands large ones on whole, so that output takes the same writes whatever
+// the standard library, and it keeps the reason a write failed.
+#ifndef VALDREN_CONSOLE_OUTPUT_H_
+#define VALDREN_CONSOLE_OUTPUT_H_
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <streambuf>
+
+// Where output goes: writes up to count bytes and returns how many, or -1
+// with errno set when the write failed.
+using output_sink = std::function<long(const char* bytes, std::size_t count)>;
+
+// Once a write has failed, the buffer writes no more, and every write to it
+// fails.
+class console_output final : public std::streambuf {
+ public:
+  // Encryption writes its result in chunks of this size, which go out whole.
+  static constexpr std::size_t default_buffer_size = 64 * 1024;
+
+  explicit console_output(output_sink sink, std::size_t buffer_size = default_buffer_size);
+  ~console_output() override;
+  console_output(const console_output&) = delete;
+  console_output& operator=(const console_output&) = delete;
+
+  // The errno of the write that failed, or 0.
+  int write_error() const { return write_error_; }
+
+ protected:
+  int_type overflow(int_type byte) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  bool write_buffer();
+  bool write_out(const char* bytes, std::size_t count);
+
+  output_sink sink_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t buffer_size_;
+  int write_error_ = 0;
+};
+
+#endif  // VALDREN_CONSOLE_OUTPUT_H_
