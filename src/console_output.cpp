@@ -49,13 +49,11 @@ console_output::int_type console_output::overflow(int_type byte) {
 // holds, rather than through it.
 std::streamsize console_output::xsputn(const char* bytes, std::streamsize count) {
   const auto size = static_cast<std::size_t>(count);
-  if (size > static_cast<std::size_t>(epptr() - pptr())) {
-    if (!write_buffer()) {
-      return 0;
-    }
-    if (size >= buffer_size_) {
-      return write_out(bytes, size) ? count : 0;
-    }
+  if (size >= buffer_size_) {
+    return write_buffer() && write_out(bytes, size) ? count : 0;
+  }
+  if (size > static_cast<std::size_t>(epptr() - pptr()) && !write_buffer()) {
+    return 0;
   }
   std::memcpy(pptr(), bytes, size);
   pbump(static_cast<int>(size));
