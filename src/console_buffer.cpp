@@ -66,7 +66,8 @@ std::optional<std::uint64_t> console_buffer::distance_to_line_feed() const {
   if (const std::size_t line_feed = rest.find('\n'); line_feed != std::string_view::npos) {
     return line_feed;
   }
-  if (!source_.peek || source_done_ || holds_cr_) {
+  // Where CR LF reads as one byte, the bytes ahead would count too many.
+  if (!source_.peek || source_done_ || folds_crlf_) {
     return std::nullopt;
   }
   // Short lines are the most, so the first looks are short.
