@@ -61,7 +61,9 @@ long write_standard_output(const char* bytes, std::size_t count) {
   const int wrote = _write(_fileno(stdout), bytes, most);
   // The C runtime says EINVAL for a pipe whose reader has gone; the
   // system's own error, which it keeps beside errno, tells.
-  if (wrote < 0 && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) {
+  const unsigned long system_error = _doserrno;
+  if (wrote < 0 && (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE ||
+                    system_error == ERROR_PIPE_NOT_CONNECTED)) {
     errno = EPIPE;
   }
   return wrote;
