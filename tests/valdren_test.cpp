@@ -223,13 +223,9 @@ TEST_P(CrLfInput, ReadsAsOneLineFeedInTheProgram) {
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
 
-// Text whose CR LF straddles the first and second block of input.
-std::string text_to_the_end_of_the_first_block(const std::string& key_lines) {
-  return std::string(block - 1 - key_lines.size(), 'a');
-}
-
+// A text whose CR LF straddles the first and the second block of input.
 const std::string key_lines = "encrypt\r\n+ 0\r\n";
-const std::string long_text = text_to_the_end_of_the_first_block(key_lines);
+const std::string long_text(block - 1 - key_lines.size(), 'a');
 std::string numerals_of_long_text() {
   std::string numerals;
   for (std::size_t i = 0; i < long_text.size(); ++i) {
