@@ -10,22 +10,11 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 
 #include "run_program.h"
+#include "run_program_files.h"
 
 namespace {
-
-std::string temp_path(const char* name) {
-  return testing::TempDir() + "valdren_" + std::to_string(getpid()) + "_" + name;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // In the child: puts path, opened with flags, on the descriptor target.
 void redirect(const char* path, int flags, int target) {
@@ -96,6 +85,10 @@ std::string read_then_close(int pipe_end, long count) {
 }
 
 }  // namespace
+
+unsigned long this_process_id() {
+  return static_cast<unsigned long>(getpid());
+}
 
 const char* why_unsupported(const program_setup&) {
   return nullptr;
@@ -189,12 +182,8 @@ void program_session::type(const std::string& keys) {
 
 std::string program_session::read_until(const std::string& ending) {
   std::string arrived;
-  const auto ends_as_wanted = [&] {
-    return arrived.size() >= ending.size() &&
-           arrived.compare(arrived.size() - ending.size(), ending.size(), ending) == 0;
-  };
   pollfd readable{process_->from_program, POLLIN, 0};
-  while (!ends_as_wanted() && poll(&readable, 1, 5000) == 1) {
+  while (!arrived.ends_with(ending) && poll(&readable, 1, 5000) == 1) {
     char buffer[4096];
     const ssize_t got = read(process_->from_program, buffer, sizeof buffer);
     if (got <= 0) {

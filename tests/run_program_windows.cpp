@@ -8,22 +8,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "run_program.h"
+#include "run_program_files.h"
 
 namespace {
-
-std::string temp_path(const char* name) {
-  return testing::TempDir() + "valdren_" + std::to_string(GetCurrentProcessId()) + "_" + name;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // The build puts valdren.exe beside the test programs.
 std::string program_path() {
@@ -122,6 +111,10 @@ HANDLE open_input(const program_setup& setup, const std::string& input_path) {
 
 }  // namespace
 
+unsigned long this_process_id() {
+  return static_cast<unsigned long>(GetCurrentProcessId());
+}
+
 const char* why_unsupported(const program_setup& setup) {
   if (setup.input_from == input_kind::directory) {
     return "Windows opens no folder as a program's standard input";
@@ -212,15 +205,11 @@ void program_session::type(const std::string& keys) {
 
 std::string program_session::read_until(const std::string& ending) {
   std::string arrived;
-  const auto ends_as_wanted = [&] {
-    return arrived.size() >= ending.size() &&
-           arrived.compare(arrived.size() - ending.size(), ending.size(), ending) == 0;
-  };
   // A pipe can't be waited on with a time limit, so it is looked into until
   // something arrives or the time is up.
   constexpr DWORD patience_ms = 5000;
   DWORD waited_ms = 0;
-  while (!ends_as_wanted() && waited_ms < patience_ms) {
+  while (!arrived.ends_with(ending) && waited_ms < patience_ms) {
     DWORD available = 0;
     if (!PeekNamedPipe(process_->from_program, nullptr, 0, nullptr, &available, nullptr)) {
       break;  // the program has closed its end

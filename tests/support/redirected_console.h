@@ -1,7 +1,7 @@
 // Feeds std::cin through the program's own buffer from a string, handed out
 // a chosen number of bytes at a time, and captures std::cout, through the
-// program's own buffer too, and std::cerr while it lives, so that the reads, the commands and the
-// whole dialogue can run inside a test or fuzz process.
+// program's own buffer too, and std::cerr while it lives, so that the reads,
+// the commands and the whole dialogue can run inside a test or fuzz process.
 #ifndef VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
 #define VALDREN_TESTS_SUPPORT_REDIRECTED_CONSOLE_H_
 
