@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the whole dialogue as its standard input, through
-// the program's own buffer, and requires exactly the output and exit status
-// of the plain reference dialogue, with no sanitizer tripping.
+// the program's own buffer, and requires exactly the output, the errors and
+// the exit status of the plain reference dialogue, with no sanitizer
+// tripping.
 //
 // The first three bytes set the run up (corpus/README.md says how), so that
 // words, numbers, lines and line ends cross refills of blocks of every size,
@@ -70,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                chunk, block);
   const in_process_run run = run_in_process(input, chunk, block, line_end);
   const in_process_run expected = reference_dialogue(input, line_end);
-  if (run.output != expected.output || run.exit_status != expected.exit_status) {
+  if (run.output != expected.output || run.errors != expected.errors ||
+      run.exit_status != expected.exit_status) {
     std::fprintf(stderr,
-                 "chunk %zu, block %zu, %zu bytes, line end %s: output or status differs "
+                 "chunk %zu, block %zu, %zu bytes, line end %s: output, errors or status differ "
                  "from the reference\n",
                  chunk, block, input.size(), line_end.size() == 2 ? "CR LF" : "LF");
     std::abort();

@@ -24,6 +24,18 @@ std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   return (ones * 0x8040201008040201) >> 56;
 }
 
+// Of eight bytes loaded little-endian, marks each that is neither '0' nor
+// '1' with a bit.
+std::uint64_t not_binary_digits(std::uint64_t bytes) {
+  return (bytes ^ each_byte * '0') & each_byte * 0xFE;
+}
+
+// A mask of the first `count` of eight bytes loaded little-endian, count
+// below eight.
+std::uint64_t first_bytes(std::size_t count) {
+  return (1ULL << 8 * count) - 1;
+}
+
 std::uint64_t eight_bytes_at(const char* bytes) {
   std::uint64_t loaded;
   std::memcpy(&loaded, bytes, sizeof loaded);
@@ -100,18 +112,23 @@ numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, ch
     const std::uint64_t first_eight = eight_bytes_at(space + 1);
     std::uint64_t ends = bytes_below_0x21(first_eight);
     std::size_t length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    std::uint64_t not_digits = not_binary_digits(first_eight);
     if (ends == 0) {
-      ends = bytes_below_0x21(eight_bytes_at(space + 9));
+      const std::uint64_t next_eight = eight_bytes_at(space + 9);
+      ends = bytes_below_0x21(next_eight);
       if (ends == 0) {
         break;
       }
       length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+      not_digits |= not_binary_digits(next_eight) & first_bytes(length - 8);
+    } else {
+      not_digits &= first_bytes(length);
     }
-    if (length == 0 || !is_white_space(space[1 + length])) {
+    if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
       break;
     }
     const std::uint64_t value =
-        length < 8 ? value_of_eight_digits(first_eight & ((1ULL << 8 * length) - 1)) >> (8 - length)
+        length < 8 ? value_of_eight_digits(first_eight & first_bytes(length)) >> (8 - length)
                    : value_of_eight_digits_at(space + 1 + length - 8);
     *out++ = static_cast<char>(value);
     space += 1 + length;

@@ -25,7 +25,8 @@ struct numeral_scan {
 // after a single space, and ended by white space. From begin, as long as
 // they stand so, writes the low eight bits of each one's value at out, up to
 // out_end, and stops at the space before the first it leaves, whose digits
-// may need another look (more than fifteen, or not all in the range).
+// need another look: more than fifteen of them, or a byte that is neither
+// 0 nor 1, which the reader is told of.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
                                           char* out_end);
 

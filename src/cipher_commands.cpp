@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "binary_numerals.h"
 #include "byte_blocks.h"
 #include "console_buffer.h"
 #include "console_input.h"
+#include "diagnostics.h"
 #include "line_ends.h"
+#include "shift_key.h"
 
 namespace {
 
@@ -48,7 +52,11 @@ constexpr std::size_t numeral_capacity = 40;
 
 struct numeral_text {
   std::array<char, numeral_capacity> bytes;
-  std::size_t size;
+  std::uint32_t size;
+  // 1 where the byte won't decrypt back: its shifted code is below 0, so
+  // its numeral is 0, which decrypts to the byte whose code was shifted to
+  // 0, unless 256 divides the difference.
+  std::uint32_t lost;
 };
 
 // Under one key every byte value has one numeral, so each is worked out once
@@ -63,31 +71,37 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
     append_numeral(text, shifted);
     text += ' ';
     text.copy(numerals[byte].bytes.data(), text.size());
-    numerals[byte].size = text.size();
+    numerals[byte].size = static_cast<std::uint32_t>(text.size());
+    numerals[byte].lost = shifted < 0 && shifted % 256 != 0 ? 1 : 0;
   }
   return numerals;
 }
 
 // Each byte's entry is copied as width whole bytes, at least its numeral
-// and space, and the next one is copied over what lies past them.
+// and space, and the next one is copied over what lies past them. Returns
+// how many of the bytes written won't decrypt back.
 template <std::size_t width>
-void write_numerals_copying(const std::string& text,
-                            const std::array<numeral_text, 256>& numerals) {
+std::uint64_t write_numerals_copying(const std::string& text,
+                                     const std::array<numeral_text, 256>& numerals) {
   // Room for one whole entry past the chunk.
   std::vector<char> chunk(chunk_size + width);
   std::size_t used = 0;
+  std::uint64_t lost = 0;
   for (const char byte : text) {
     const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
     std::memcpy(chunk.data() + used, numeral.bytes.data(), width);
     used += numeral.size;
+    lost += numeral.lost;
     if (used >= chunk_size && !write_chunk(chunk, used)) {
-      return;
+      return lost;
     }
   }
   write_chunk(chunk, used);
+  return lost;
 }
 
-void write_numerals(const std::string& text, char sign, int amount) {
+// Returns how many bytes of the text won't decrypt back.
+std::uint64_t write_numerals(const std::string& text, char sign, int amount) {
   const std::array<numeral_text, 256> numerals = numerals_for_key(sign, amount);
   // Most keys keep every numeral within 15 digits, and one 16-byte copy per
   // byte is much cheaper than copying the widest entry there can be.
@@ -95,17 +109,31 @@ void write_numerals(const std::string& text, char sign, int amount) {
   const bool all_narrow =
       std::all_of(numerals.begin(), numerals.end(),
                   [](const numeral_text& entry) { return entry.size <= narrow; });
-  if (all_narrow) {
-    write_numerals_copying<narrow>(text, numerals);
-  } else {
-    write_numerals_copying<numeral_capacity>(text, numerals);
+  return all_narrow ? write_numerals_copying<narrow>(text, numerals)
+                    : write_numerals_copying<numeral_capacity>(text, numerals);
+}
+
+// Only a value's low eight bits reach the output, so they are all the list
+// keeps: one byte per numeral. Words that are no numerals are counted, to
+// tell the user.
+struct numeral_list {
+  byte_blocks low_bytes;
+  std::uint64_t not_numerals = 0;
+  std::string first_not_numeral;
+};
+
+void add_word(numeral_list& list, std::string word) {
+  if (word.find_first_not_of("01") != std::string::npos && list.not_numerals++ == 0) {
+    list.first_not_numeral = word;
   }
+  list.low_bytes.push_back(static_cast<char>(Binary_to_Decimal(std::move(word))));
 }
 
 // Numerals mostly stand a single space apart, as encryption writes them.
 // Those that lie whole in the input buffer are converted where they lie, and
 // each other step goes through the word read, as if all did.
-void read_rest_of_line_of_numerals(byte_blocks& low_bytes) {
+void read_rest_of_line_of_numerals(numeral_list& list) {
+  byte_blocks& low_bytes = list.low_bytes;
   console_buffer& input = program_input();
   for (;;) {
     const std::string_view unread = input.unread();
@@ -120,22 +148,20 @@ void read_rest_of_line_of_numerals(byte_blocks& low_bytes) {
     if (!line_has_another_word()) {
       return;
     }
-    low_bytes.push_back(static_cast<char>(Binary_to_Decimal(short_input_string_word())));
+    add_word(list, short_input_string_word());
   }
 }
 
-// Only a value's low eight bits reach the output, so they are all the list
-// keeps: one byte per numeral.
-byte_blocks read_numerals_on_one_line() {
-  byte_blocks low_bytes;
-  // The word goes straight into the conversion's own copy; only a failed
-  // read gives an empty word, so the stream's state says whether one came.
-  const int first = Binary_to_Decimal(short_input_string_word());
+numeral_list read_numerals_on_one_line() {
+  numeral_list list;
+  // Only a failed read gives an empty word, so the stream's state says
+  // whether one came.
+  std::string first = short_input_string_word();
   if (!std::cin.fail()) {
-    low_bytes.push_back(static_cast<char>(first));
-    read_rest_of_line_of_numerals(low_bytes);
+    add_word(list, std::move(first));
+    read_rest_of_line_of_numerals(list);
   }
-  return low_bytes;
+  return list;
 }
 
 // What to add to a byte, modulo 256, to undo the key. Only the amount's low
@@ -169,28 +195,42 @@ void write_shifted(byte_blocks& low_bytes, unsigned char shift) {
 amount_fault encryption_word_of_ASCII() {
   std::cout
       << "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
-  const char sign = short_input_char();
-  const key_amount amount = read_key_amount();
+  const shift_key key = read_shift_key();
   std::cout << "Please enter the encrypted text word: ";
-  discard_rest_of_line();
+  const dropped_text after_amount = discard_rest_of_line();
   const std::string text = short_input_string_line();
-  if (sign == '+' || sign == '-') {
-    write_numerals(text, sign, amount.value);
+  std::uint64_t lost = 0;
+  if (key.sign == '+' || key.sign == '-') {
+    lost = write_numerals(text, key.sign, key.amount);
   } else if (!text.empty()) {
     std::cout << "Invalid encryption key. Please use '+' or '-'." << end_line;
   }
   std::cout << end_line;
-  return amount.fault;
+  if (!after_amount.kept.empty()) {
+    warn_ignored_after_amount(after_amount);
+  }
+  if (lost != 0) {
+    warn_bytes_lost(lost);
+  }
+  report_amount_fault(key.fault);
+  return key.fault;
 }
 
 amount_fault decrypt_word_of_ASCII() {
   std::cout << "Please enter the encrypted binary numbers separated by spaces:";
-  byte_blocks low_bytes = read_numerals_on_one_line();
+  numeral_list list = read_numerals_on_one_line();
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
-  const char sign = short_input_char();
-  const key_amount amount = read_key_amount();
-  write_shifted(low_bytes, undoing_shift(sign, amount.value));
+  const shift_key key = read_shift_key();
+  const bool written = list.low_bytes.size() != 0;
+  write_shifted(list.low_bytes, undoing_shift(key.sign, key.amount));
   std::cout << end_line;
-  return amount.fault;
+  if (list.not_numerals != 0) {
+    warn_not_numerals(list.not_numerals, list.first_not_numeral);
+  }
+  if (written && (!key.whole || (key.sign != '+' && key.sign != '-'))) {
+    warn_written_unshifted(key);
+  }
+  report_amount_fault(key.fault);
+  return key.fault;
 }

@@ -3,10 +3,11 @@
 #ifndef VALDREN_CIPHER_COMMANDS_H_
 #define VALDREN_CIPHER_COMMANDS_H_
 
-#include "console_input.h"
+#include "shift_key.h"
 
-// Each returns why its key amount couldn't be read, if it couldn't: the
-// input has failed then, and the dialogue ends.
+// Each writes its warnings, and why its key amount couldn't be read if it
+// couldn't, on standard error after its result line, and returns that
+// fault: the input has failed then, and the dialogue ends.
 
 // Asks for a key and a line of text, and writes each byte of the text as the
 // binary numeral of its code shifted by the key, each numeral followed by a

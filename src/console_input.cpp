@@ -184,6 +184,20 @@ std::string line_across_buffers(console_buffer& in) {
   return line;
 }
 
+// Keeps the start of a run, and notes whether more than white space
+// followed it, looking no further than the first byte that did.
+struct dropped_text_collector {
+  dropped_text text;
+
+  void append(const char* bytes, std::size_t count) {
+    const std::size_t kept = std::min(count, dropped_text::kept_size - text.kept.size());
+    text.kept.append(bytes, kept);
+    if (!text.cut_short && kept != count) {
+      text.cut_short = end_of_white_space(bytes + kept, bytes + count) != bytes + count;
+    }
+  }
+};
+
 }  // namespace
 
 // Everything that feeds the program installs a console_buffer into std::cin
@@ -244,15 +258,6 @@ std::string short_input_string_word() {
   return std::string(start, stop);
 }
 
-key_amount read_key_amount() {
-  const bool was_readable = std::cin.good();
-  const int amount = short_input_int();
-  if (!was_readable || !std::cin.fail() || (amount == 0 && std::cin.eof())) {
-    return {amount, amount_fault::none};
-  }
-  return {amount, amount == 0 ? amount_fault::not_a_number : amount_fault::out_of_range};
-}
-
 bool line_has_another_word() {
   console_buffer* in = readable_input();
   if (in == nullptr) {
@@ -269,9 +274,16 @@ bool line_has_another_word() {
   return next != EOF && next != '\n';
 }
 
-void discard_rest_of_line() {
+dropped_text discard_rest_of_line() {
+  dropped_text_collector dropped;
   console_buffer* in = readable_input();
-  if (in != nullptr && skip_run<end_of_line>(*in) == '\n') {
+  if (in != nullptr && skip_run<end_of_blanks>(*in) != EOF &&
+      take_run<end_of_line>(*in, &dropped) == '\n') {
     in->consume(1);
   }
+  std::string& kept = dropped.text.kept;
+  while (!kept.empty() && is_white_space(kept.back())) {
+    kept.pop_back();
+  }
+  return dropped.text;
 }

@@ -8,6 +8,7 @@
 #ifndef VALDREN_CONSOLE_INPUT_H_
 #define VALDREN_CONSOLE_INPUT_H_
 
+#include <cstddef>
 #include <string>
 
 // Skips white space, line ends included, then reads an optionally signed
@@ -31,27 +32,23 @@ std::string short_input_string_word();
 
 // What the commands read besides.
 
-// Why a key amount couldn't be read. Such an amount fails the input, which
-// ends the dialogue, and the program's exit status then says why.
-enum class amount_fault { none, not_a_number, out_of_range };
-
-struct key_amount {
-  int value;
-  amount_fault fault;
-};
-
-// Reads a key's amount with short_input_int. A number that runs into the end
-// of input is just the end of input, unless its digits were too many, and a
-// read that fails because input had already ended or failed is no fault of
-// the amount.
-key_amount read_key_amount();
-
 // Tells whether a word follows on the current line. It may skip white space
 // up to the line feed, which it leaves unread.
 bool line_has_another_word();
 
-// Drops the rest of the current line, through its line feed, however long.
-void discard_rest_of_line();
+// The start of what was thrown away, to tell the user of it.
+struct dropped_text {
+  static constexpr std::size_t kept_size = 20;
+  // Its first bytes from the first that is not white space, at most
+  // kept_size of them, with no white space at their end.
+  std::string kept;
+  // Whether more than white space followed them.
+  bool cut_short = false;
+};
+
+// Drops the rest of the current line, through its line feed, however long,
+// and returns the start of what it held.
+dropped_text discard_rest_of_line();
 
 class console_buffer;
 

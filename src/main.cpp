@@ -14,19 +14,12 @@
 
 #include "cipher_commands.h"
 #include "console_input.h"
+#include "diagnostics.h"
 #include "line_ends.h"
 #include "platform.h"
+#include "shift_key.h"
 
 namespace {
-
-int report_failure(const char* what, const char* why) {
-  std::cerr << "valdren: " << what << ": " << why << end_line;
-  return EXIT_FAILURE;
-}
-
-const char* describe(amount_fault fault) {
-  return fault == amount_fault::out_of_range ? "out of range" : "not a number";
-}
 
 // Returns why a key amount couldn't be read, if one couldn't. Such an amount
 // fails the input, so the command that read it is the last to run.
@@ -59,27 +52,20 @@ amount_fault run_command_loop() {
 int run_dialogue(const console_buffer& input, const console_output& output) {
   const amount_fault fault = run_command_loop();
   if (!std::cout) {
-    return report_failure("write error", std::strerror(output.write_error()));
+    return report_error("write error", std::strerror(output.write_error()));
   }
   if (input.read_error() != 0) {
-    return report_failure("read error", std::strerror(input.read_error()));
+    return report_error("read error", std::strerror(input.read_error()));
   }
   std::cout << "Bye~" << end_line;
   if (!std::cout) {
-    return report_failure("write error", std::strerror(output.write_error()));
+    return report_error("write error", std::strerror(output.write_error()));
   }
-  if (fault != amount_fault::none) {
-    return report_failure("key amount", describe(fault));
-  }
-  return EXIT_SUCCESS;
+  // The command that read it has said why.
+  return fault == amount_fault::none ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 namespace {
-
-int report_out_of_memory() {
-  std::cerr << "valdren: out of memory" << end_line;
-  return EXIT_FAILURE;
-}
 
 // Holds the dialogue with std::cin and std::cout on the program's own
 // buffers, and takes the buffers back from them before they go, so that

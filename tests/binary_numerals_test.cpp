@@ -129,11 +129,14 @@ TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
       {"SevenAndEightDigits", " 1100001 11111111 0 \n" + std::string(16, 'x'), 3},
       {"FifteenDigitsFit", " 111111111111111 1\n" + std::string(16, 'x'), 2},
       {"SixteenDigitsDoNot", " 1 1111111111111111 1\n" + std::string(16, 'x'), 1},
-      {"OtherBytesAreZeroDigits",
-       " 1x1 \xb1\xb1"
+      // Words that are no numerals are left to the word read, which counts them.
+      {"OtherBytesStop", " 1 1x1 1\n" + std::string(16, 'x'), 1},
+      {"HighBytesStop",
+       " 1 \xb1\xb1"
        "1 1\n" +
            std::string(16, 'x'),
-       3},
+       1},
+      {"OtherByteLastOfFifteenStops", " 10 11111111111111x 1\n" + std::string(16, 'x'), 1},
       {"TwoSpacesStop", " 1  1 1 1\n" + std::string(16, 'x'), 1},
       {"TabStops", " 1\t1 1 1\n" + std::string(16, 'x'), 1},
       {"ControlByteIsNoEnd",

@@ -142,32 +142,31 @@ TEST(ConsoleInput, DiscardRestOfLineDropsThroughTheLineFeed) {
   EXPECT_EQ(short_input_string_line(), "next line");
 }
 
-TEST(ConsoleInput, KeyAmountsTellWhyTheyFailed) {
+// What it dropped is told the user, so it must be what the line held, cut
+// short where more than white space followed, however the reads split it.
+TEST(ConsoleInput, DiscardRestOfLineKeepsTheStartOfWhatItDropped) {
   const struct {
     const char* input;
-    int value;
-    amount_fault fault;
+    const char* kept;
+    bool cut_short;
   } cases[] = {
-      {"12\n", 12, amount_fault::none},
-      {"x", 0, amount_fault::not_a_number},
-      {"-\n+", 0, amount_fault::not_a_number},
-      {"99999999999", INT_MAX, amount_fault::out_of_range},
-      {"-99999999999\n", INT_MIN, amount_fault::out_of_range},
-      {"  \n", 0, amount_fault::none},  // the end of input
-      {"-", 0, amount_fault::none},
+      {" \t\r\nnext", "", false},
+      {"  .5 \t\r\nnext", ".5", false},
+      {" 3 abc", "3 abc", false},  // the end of input
+      {"0123456789abcdefghijKLM\nnext", "0123456789abcdefghij", true},
+      {"0123456789abcdefghij \t \nnext", "0123456789abcdefghij", false},
+      {"a                   b\nnext", "a", true},
   };
-  for (const auto& c : cases) {
-    redirected_console console(c.input);
-    const key_amount amount = read_key_amount();
-    EXPECT_EQ(amount.value, c.value) << c.input;
-    EXPECT_EQ(amount.fault, c.fault) << c.input;
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, redirected_console::whole}) {
+    for (const auto& c : cases) {
+      redirected_console console(c.input, chunk);
+      const dropped_text dropped = discard_rest_of_line();
+      EXPECT_EQ(dropped.kept, c.kept) << c.input << ", chunk " << chunk;
+      EXPECT_EQ(dropped.cut_short, c.cut_short) << c.input << ", chunk " << chunk;
+      const std::string rest = console.take_unread();
+      EXPECT_TRUE(rest.empty() || rest == "next") << c.input << ", chunk " << chunk;
+    }
   }
-}
-
-TEST(ConsoleInput, AFailedAmountAfterFailedInputIsNoFaultOfIts) {
-  redirected_console console("x 12");
-  EXPECT_EQ(short_input_string_line(), "x 12");
-  EXPECT_EQ(read_key_amount().fault, amount_fault::none);  // fails at the end of input
 }
 
 TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {

@@ -10,6 +10,8 @@
 #include "console_input.h"
 #include "dialogue_texts.h"
 #include "in_process_dialogue.h"
+#include "main.h"
+#include "redirected_console.h"
 #include "run_program.h"
 
 namespace {
@@ -35,6 +37,15 @@ TEST_P(Dialogue, WritesExactlyTheTranscript) {
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(run.errors, GetParam().errors);
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
+}
+
+// The dialogue fuzzer holds the program against a plain reference, which
+// must tell every transcript as the program does.
+TEST_P(Dialogue, ReferenceOfTheFuzzerTellsTheSame) {
+  const in_process_run expected = reference_dialogue(GetParam().input);
+  EXPECT_EQ(expected.output, banner + GetParam().output_after_banner);
+  EXPECT_EQ(expected.errors, GetParam().errors);
+  EXPECT_EQ(expected.exit_status, GetParam().exit_status);
 }
 
 // Input arrives in pieces of any size, from a pipe or a terminal, and each
@@ -86,14 +97,14 @@ const transcript encrypt[] = {
     {"SignAndAmountWithoutSpace", "encrypt\n-0\na b\n",
      encrypt_prompts + "1100001 100000 1100010 " + line_end + hint + bye},
     {"RestOfTheKeyLineIsDropped", "encrypt\n+ 1 extra words\nA\n",
-     encrypt_prompts + "1000010 " + line_end + hint + bye},
+     encrypt_prompts + "1000010 " + line_end + hint + bye, ignored_warning("\"extra words\"")},
     {"EmptyText", "encrypt\n+ 3\n\nexit\n", encrypt_prompts + line_end + hint + hint + bye},
     {"InvalidSign", "encrypt\n* 3\nabc\nexit\n",
      encrypt_prompts + invalid_key + line_end + hint + hint + bye},
     {"InvalidSignWithEmptyText", "encrypt\n* 3\n\n", encrypt_prompts + line_end + hint + bye},
     {"DigitAsSign", "encrypt\n3\n1\nabc\n", encrypt_prompts + invalid_key + line_end + hint + bye},
     {"CodesOfZeroOrLessAreZero", "encrypt\n- 98\nabc\n",
-     encrypt_prompts + "0 0 1 " + line_end + hint + bye},
+     encrypt_prompts + "0 0 1 " + line_end + hint + bye, lost_warning("1 byte")},
     {"HighBytesHaveNegativeCodes", "encrypt\n+ 200\n\xff\x80\n",
      encrypt_prompts + "11000111 1001000 " + line_end + hint + bye},
     {"ZeroByteIsEncrypted", std::string("encrypt\n+ 1\n\0\n", 14),
@@ -105,7 +116,7 @@ const transcript encrypt[] = {
     {"SubtractingTheSmallestAmount", "encrypt\n- -2147483648\na\n",
      encrypt_prompts + "10000000000000000000000001100001 " + line_end + hint + bye},
     {"AddingTheSmallestAmount", "encrypt\n+ -2147483648\na\n",
-     encrypt_prompts + "0 " + line_end + hint + bye},
+     encrypt_prompts + "0 " + line_end + hint + bye, lost_warning("1 byte")},
     // A failed amount fails the input: the text reads as empty and the loop ends.
     {"AmountNotANumber", "encrypt\n+ x\nabc\nexit\n", encrypt_prompts + line_end + hint + bye,
      not_a_number_error, 1},
@@ -136,9 +147,10 @@ const transcript decrypt[] = {
      decrypt_prompts + "Hi" + line_end + hint + bye},
     {"MinusAdds", "decrypt\n1000110\n- 2\n", decrypt_prompts + "H" + line_end + hint + bye},
     {"InvalidSignLeavesBytesUnshifted", "decrypt\n1001000\n* 5\n",
-     decrypt_prompts + "H" + line_end + hint + bye},
+     decrypt_prompts + "H" + line_end + hint + bye, sign_warning("\"*\"")},
     {"OnlyTheLowEightBitsCount", "decrypt\n100000001 1x1\n+ 0\n",
-     decrypt_prompts + "\x01\x05" + line_end + hint + bye},
+     decrypt_prompts + "\x01\x05" + line_end + hint + bye,
+     not_numerals_warning("1 word was not a binary numeral (\"1x1\")")},
     {"ZeroBytesAreWrittenRaw", "decrypt\n0 1010\n+ 0\n",
      decrypt_prompts + std::string("\0\n", 2) + line_end + hint + bye},
     {"ShiftWrapsAroundModulo256", "decrypt\n1\n+ 2\n",
@@ -154,12 +166,86 @@ const transcript decrypt[] = {
      decrypt_prompts + "H" + line_end + hint + bye, not_a_number_error, 1},
     {"EmptyListAtTheEndOfInput", "decrypt\n", decrypt_prompts + line_end + hint + bye},
     {"InputEndsAfterTheNumerals", "decrypt\n1001000 1101001 ",
-     decrypt_prompts + "Hi" + line_end + hint + bye},
+     decrypt_prompts + "Hi" + line_end + hint + bye, input_ended_warning},
     {"InputEndsBeforeTheAmount", "decrypt\n1001011\n+",
-     decrypt_prompts + "K" + line_end + hint + bye},
+     decrypt_prompts + "K" + line_end + hint + bye, input_ended_warning},
 };
 INSTANTIATE_TEST_SUITE_P(Decrypt, Dialogue, testing::ValuesIn(decrypt),
                          [](const auto& info) { return info.param.name; });
+
+// Each way a result may not come back as it went in is told on standard
+// error, and changes neither standard output nor the exit status.
+const transcript warnings[] = {
+    {"CodesBelowZero", "encrypt\n- 100\nHello world\n",
+     encrypt_prompts + "0 1 1000 1000 1011 0 10011 1011 1110 1000 0 " + line_end + hint + bye,
+     lost_warning("2 bytes")},
+    {"BytesOfSeveralByteCharacters",
+     "encrypt\n+ 3\nCaf\xc3\xa9 cr\xc3\xa8me \xe4\xbd\xa0\xe5\xa5\xbd\n",
+     encrypt_prompts +
+         "1000110 1100100 1101001 0 0 100011 1100110 1110101 0 0 1110000 1101000 100011 0 0 0 0 "
+         "0 0 " +
+         line_end + hint + bye,
+     lost_warning("10 bytes")},
+    {"AmountWithAFraction", "encrypt\n+ 3.5\nab\n",
+     encrypt_prompts + "1100100 1100101 " + line_end + hint + bye, ignored_warning("\".5\"")},
+    {"AmountInHexadecimal", "encrypt\n+ 0x10\nab\n",
+     encrypt_prompts + "1100001 1100010 " + line_end + hint + bye, ignored_warning("\"x10\"")},
+    {"TextOnTheKeyLine", "encrypt\n+ 3 abc\nab\n",
+     encrypt_prompts + "1100100 1100101 " + line_end + hint + bye, ignored_warning("\"abc\"")},
+    {"LongRestOfTheKeyLineIsCutShortAndEscaped",
+     "encrypt\n+ 0 \"x\\\x01\xc3\xa9 and some more words\t\r\na\n",
+     encrypt_prompts + "1100001 " + line_end + hint + bye,
+     ignored_warning("\"\\\"x\\\\\\x01\\xc3\\xa9 and some more\"...")},
+    {"BothWarningsInTheOrderTheyHappened", "encrypt\n- 98 x\nab\n",
+     encrypt_prompts + "0 0 " + line_end + hint + bye,
+     ignored_warning("\"x\"") + lost_warning("1 byte")},
+    {"WordsThatAreNoNumerals", "decrypt\nhello 102 abc\n+ 3\n",
+     decrypt_prompts + "\xfd\x01\xfd" + line_end + hint + bye,
+     not_numerals_warning("3 words were not binary numerals (\"hello\" the first)")},
+    {"LongWordIsCutShortAndEscaped",
+     "decrypt\n1 \xe4\xbd\xa0\x7f"
+     "0123456789012345678901\n+ 0\n",
+     decrypt_prompts + "\x01\x01" + line_end + hint + bye,
+     not_numerals_warning(
+         "1 word was not a binary numeral (\"\\xe4\\xbd\\xa0\\x7f0123456789012345\"...)")},
+    {"SignNeitherPlusNorMinus", "decrypt\n1001000\n\x01 3\n",
+     decrypt_prompts + "H" + line_end + hint + bye, sign_warning("\"\\x01\"")},
+    {"InputEndsBeforeTheKey", "decrypt\n1001000\n", decrypt_prompts + "H" + line_end + hint + bye,
+     input_ended_warning},
+    {"NothingToWarnOfWithoutBytes", "decrypt\n", decrypt_prompts + line_end + hint + bye},
+    {"WarningBeforeTheAmountError", "decrypt\nab\n* x\n",
+     decrypt_prompts + std::string(1, '\0') + line_end + hint + bye,
+     not_numerals_warning("1 word was not a binary numeral (\"ab\")") + sign_warning("\"*\"") +
+         not_a_number_error,
+     1},
+};
+INSTANTIATE_TEST_SUITE_P(Warnings, Dialogue, testing::ValuesIn(warnings),
+                         [](const auto& info) { return info.param.name; });
+
+// At a terminal, standard error shows among standard output: each warning,
+// and an amount that couldn't be read, must stand right under the result
+// line it is about, before the hint and long before the farewell.
+TEST(Dialogue, WarningsAndErrorsStandUnderTheirResultLine) {
+  const struct {
+    const char* input;
+    std::string shown_after_banner;
+  } cases[] = {
+      {"encrypt\n- 98 x\nab\nexit\n", encrypt_prompts + "0 0 " + line_end +
+                                          ignored_warning("\"x\"") + lost_warning("1 byte") + hint +
+                                          hint + bye},
+      {"decrypt\n1x\n* 1\nexit\n",
+       decrypt_prompts + "\x02" + line_end +
+           not_numerals_warning("1 word was not a binary numeral (\"1x\")") +
+           sign_warning("\"*\"") + hint + hint + bye},
+      {"encrypt\n+ x\nexit\n", encrypt_prompts + line_end + not_a_number_error + hint + bye},
+  };
+  for (const auto& c : cases) {
+    redirected_console console(c.input);
+    std::cerr.rdbuf(std::cout.rdbuf());  // restored as the console goes
+    run_dialogue(console.input(), console.output_buffer());
+    EXPECT_EQ(console.output(), banner + c.shown_after_banner) << c.input;
+  }
+}
 
 // Amounts at and past the ends of the int range, over bytes whose codes are
 // 0, positive and negative.
@@ -170,10 +256,11 @@ const transcript extreme_keys[] = {
          "1111111111111111111111111111111 10000000000000000000000001000000 "
          "1111111111111111111111101111111 1111111111111111111111111111110 " +
          line_end + hint + bye},
+    // Codes shifted to a multiple of 256 below 0 decrypt back.
     {"EncryptSubtractingLargest", "encrypt\n- 2147483647\n" + high_bytes + "\n",
-     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye},
+     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye, lost_warning("3 bytes")},
     {"EncryptAddingSmallest", "encrypt\n+ -2147483648\n" + high_bytes + "\n",
-     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye},
+     encrypt_prompts + "0 0 0 0 " + line_end + hint + bye, lost_warning("3 bytes")},
     {"EncryptSubtractingSmallest", "encrypt\n- -2147483648\n" + high_bytes + "\n",
      encrypt_prompts +
          "10000000000000000000000000000000 10000000000000000000000001000001 "

@@ -30,6 +30,27 @@ const std::string decrypt_prompts = decrypt_numerals_prompt + decrypt_key_prompt
 const std::string not_a_number_error = "valdren: key amount: not a number" + line_end;
 const std::string out_of_range_error = "valdren: key amount: out of range" + line_end;
 
+inline std::string warning(const std::string& text) {
+  return "valdren: warning: " + text + line_end;
+}
+inline std::string lost_warning(const std::string& count) {
+  return warning(count + " won't decrypt back, shifted below 0; a '+' amount of 128 or more " +
+                 "keeps every byte");
+}
+inline std::string ignored_warning(const std::string& quoted) {
+  return warning("ignored " + quoted +
+                 " after the key's amount; the text was read from the next line");
+}
+inline std::string not_numerals_warning(const std::string& count_and_first) {
+  return warning(count_and_first + "; each byte other than 1 counted as 0");
+}
+inline std::string sign_warning(const std::string& quoted_sign) {
+  return warning("the key's sign " + quoted_sign +
+                 " is neither '+' nor '-'; the bytes were written unshifted");
+}
+const std::string input_ended_warning =
+    warning("input ended before the key; the bytes were written unshifted");
+
 }  // namespace dialogue_texts
 
 #endif  // VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_

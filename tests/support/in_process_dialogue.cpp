@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -21,18 +22,71 @@ in_process_run run_in_process(const std::string& input, std::size_t chunk, std::
 
 namespace {
 
-// The whole line's input and the one fact the exit status needs.
+// The whole line's input, and what the dialogue says on standard error.
 struct reference_input {
   std::istringstream stream;
+  std::string errors;
   bool amount_unreadable = false;
 };
 
-void read_key(reference_input& in, char& sign, int& amount) {
-  in.stream >> sign;
-  const bool was_good = in.stream.good();
-  in.stream >> amount;
-  if (was_good && in.stream.fail() && (amount != 0 || !in.stream.eof())) {
+const char white_space[] = " \t\n\v\f\r";
+
+// A text as the warnings quote it, once cut to the bytes they show.
+std::string quote(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+      quoted += c;
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      quoted += escape;
+    }
+  }
+  return quoted + "\"";
+}
+
+// A text cut to the 20 bytes that a warning shows, from its first byte that
+// is not white space, with "..." after it if more than white space follows.
+std::string quote_cut_short(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(white_space);
+  std::string shown = text.substr(first, 20);
+  shown.erase(shown.find_last_not_of(white_space) + 1);
+  const bool more = text.size() > first + 20 &&
+                    text.find_first_not_of(white_space, first + 20) != std::string::npos;
+  return quote(shown) + (more ? "..." : "");
+}
+
+struct reference_key {
+  char sign = '\0';
+  int amount = 0;
+  bool whole = true;
+};
+
+reference_key read_key(reference_input& in) {
+  reference_key key;
+  if (!(in.stream >> key.sign)) {
+    key.whole = false;
+    return key;
+  }
+  if (in.stream >> key.amount) {
+    return key;
+  }
+  if (key.amount == 0 && in.stream.eof()) {
+    key.whole = false;
+  } else {
     in.amount_unreadable = true;
+  }
+  return key;
+}
+
+void tell_amount_fault(reference_input& in, const reference_key& key) {
+  if (in.amount_unreadable) {
+    in.errors += key.amount == 0 ? not_a_number_error : out_of_range_error;
   }
 }
 
@@ -49,25 +103,35 @@ std::string binary_numeral(long long value) {
 
 void reference_encrypt(reference_input& in, std::ostream& out) {
   out << encrypt_key_prompt;
-  char sign = '\0';
-  int amount = 0;
-  read_key(in, sign, amount);
+  const reference_key key = read_key(in);
   out << encrypt_text_prompt;
-  in.stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  std::string rest_of_key_line;
+  if (in.stream.good()) {
+    std::getline(in.stream, rest_of_key_line);
+  }
   std::string text;
   std::getline(in.stream, text);
+  long long lost = 0;
   for (const char byte : text) {
     const long long code = static_cast<signed char>(byte);
-    if (sign == '-') {
-      out << binary_numeral(code - amount) << ' ';
-    } else if (sign == '+') {
-      out << binary_numeral(code + amount) << ' ';
-    } else {
+    if (key.sign != '-' && key.sign != '+') {
       out << invalid_key;
       break;
     }
+    const long long shifted = key.sign == '-' ? code - key.amount : code + key.amount;
+    out << binary_numeral(shifted) << ' ';
+    if (shifted < 0 && shifted % 256 != 0) {
+      ++lost;
+    }
   }
   out << line_end;
+  if (rest_of_key_line.find_first_not_of(white_space) != std::string::npos) {
+    in.errors += ignored_warning(quote_cut_short(rest_of_key_line));
+  }
+  if (lost != 0) {
+    in.errors += lost_warning(std::to_string(lost) + (lost == 1 ? " byte" : " bytes"));
+  }
+  tell_amount_fault(in, key);
 }
 
 unsigned char low_byte_of_numeral(const std::string& word) {
@@ -78,14 +142,26 @@ unsigned char low_byte_of_numeral(const std::string& word) {
   return static_cast<unsigned char>(value);
 }
 
-// The first numeral may stand past line ends; the rest must share its line.
-std::vector<unsigned char> numerals_on_one_line(std::istream& in) {
+struct reference_numerals {
   std::vector<unsigned char> values;
+  std::vector<std::string> not_numerals;
+
+  void add(const std::string& word) {
+    values.push_back(low_byte_of_numeral(word));
+    if (word.find_first_not_of("01") != std::string::npos) {
+      not_numerals.push_back(word);
+    }
+  }
+};
+
+// The first numeral may stand past line ends; the rest must share its line.
+reference_numerals numerals_on_one_line(std::istream& in) {
+  reference_numerals numerals;
   std::string word;
   if (!(in >> word)) {
-    return values;
+    return numerals;
   }
-  values.push_back(low_byte_of_numeral(word));
+  numerals.add(word);
   for (;;) {
     int next = in.peek();
     while (next != EOF && next != '\n' && std::isspace(next) != 0) {
@@ -93,25 +169,39 @@ std::vector<unsigned char> numerals_on_one_line(std::istream& in) {
       next = in.peek();
     }
     if (next == EOF || next == '\n' || !(in >> word)) {
-      return values;
+      return numerals;
     }
-    values.push_back(low_byte_of_numeral(word));
+    numerals.add(word);
   }
 }
 
 void reference_decrypt(reference_input& in, std::ostream& out) {
   out << decrypt_numerals_prompt;
-  const std::vector<unsigned char> values = numerals_on_one_line(in.stream);
+  const reference_numerals numerals = numerals_on_one_line(in.stream);
   out << decrypt_key_prompt;
   in.stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  char sign = '\0';
-  int amount = 0;
-  read_key(in, sign, amount);
-  const auto undo = static_cast<long long>(sign == '-' ? amount : sign == '+' ? -1LL * amount : 0);
-  for (const unsigned char value : values) {
+  const reference_key key = read_key(in);
+  const auto undo = static_cast<long long>(key.sign == '-'   ? key.amount
+                                           : key.sign == '+' ? -1LL * key.amount
+                                                             : 0);
+  for (const unsigned char value : numerals.values) {
     out << static_cast<char>(static_cast<unsigned char>((value + undo) & 0xFF));
   }
   out << line_end;
+  if (const std::size_t count = numerals.not_numerals.size(); count != 0) {
+    const std::string& first = numerals.not_numerals.front();
+    const std::string shown = quote(first.substr(0, 20)) + (first.size() > 20 ? "..." : "");
+    in.errors += not_numerals_warning(
+        count == 1
+            ? "1 word was not a binary numeral (" + shown + ")"
+            : std::to_string(count) + " words were not binary numerals (" + shown + " the first)");
+  }
+  if (!numerals.values.empty() && !key.whole) {
+    in.errors += input_ended_warning;
+  } else if (!numerals.values.empty() && key.sign != '+' && key.sign != '-') {
+    in.errors += sign_warning(quote(std::string(1, key.sign)));
+  }
+  tell_amount_fault(in, key);
 }
 
 std::string without_cr_before_lf(const std::string& input) {
@@ -132,7 +222,7 @@ in_process_run reference_dialogue(std::string input, std::string_view line_end_r
   if (line_end_read == "\r\n") {
     input = without_cr_before_lf(input);
   }
-  reference_input in{std::istringstream(input)};
+  reference_input in{std::istringstream(input), "", false};
   std::ostringstream out;
   out << banner;
   for (std::string command; command != "exit";) {
@@ -148,5 +238,5 @@ in_process_run reference_dialogue(std::string input, std::string_view line_end_r
     out << hint;
   }
   out << bye;
-  return {out.str(), "", in.amount_unreadable ? 1 : 0};
+  return {out.str(), in.errors, in.amount_unreadable ? 1 : 0};
 }

@@ -25,10 +25,10 @@ in_process_run run_in_process(const std::string& input, std::size_t chunk,
                               std::string_view line_end = platform::text_line_end,
                               bool looks_ahead = true);
 
-// What the dialogue must write for input, whose line end is line_end, and
-// its exit status, worked out with nothing but the standard library's own
-// extraction from an std::istringstream. Errors are not told, since input in
-// memory can't fail.
+// What the dialogue must write for input, whose line end is line_end, on
+// standard output and standard error, and its exit status, worked out with
+// nothing but the standard library's own extraction from an
+// std::istringstream. Input in memory can't fail, so no read error is told.
 in_process_run reference_dialogue(std::string input,
                                   std::string_view line_end = platform::text_line_end);
 
