@@ -14,7 +14,8 @@ input.
 In the README, examples are the fenced blocks marked `console`. In the
 manual page, they are the .EX/.EE blocks of EXAMPLES, where a line that ends
 in a backslash is folded and goes on in the next. The messages that EXIT
-STATUS lists are each brought about, and must be what the program writes.
+STATUS and DIAGNOSTICS list are each brought about, and must be what the
+program writes.
 
 Usage: check_documents.py VALDREN README.md valdren.1
 """
@@ -35,7 +36,11 @@ def readme_examples(path):
             for block in re.findall(r"^```console\n(.*?)^```$", text, re.S | re.M)]
 
 
-def unescape_roff(line):
+def unescape_roff(line, italic=None):
+    """The text that roff shows for line; with italic given, each italic
+    span, which stands for any text, is italic instead."""
+    if italic is not None:
+        line = re.sub(r"\\fI.*?\\fP", italic, line)
     line = re.sub(r"\\f[BIRP]", "", line)
     return line.replace("\\-", "-").replace("\\(aq", "'").replace("\\&", "").replace("\\e", "\\")
 
@@ -53,7 +58,7 @@ def manual_sections(path):
     return sections
 
 
-def display_blocks(lines):
+def display_blocks(lines, italic=None):
     """The .EX/.EE blocks among lines, unescaped, with folded lines joined."""
     blocks, block = [], None
     for line in lines:
@@ -64,7 +69,7 @@ def display_blocks(lines):
             blocks.append(joined.split("\n"))
             block = None
         elif block is not None:
-            block.append(unescape_roff(line))
+            block.append(unescape_roff(line, italic))
     return blocks
 
 
@@ -154,36 +159,46 @@ def check_example(name, lines, program, failures):
                 failures.append(f"{name}: $ {command}\n--- shown:\n{expected}--- written:\n{got}")
 
 
-# What brings about each message that the manual's EXIT STATUS lists; the
-# italic reason there stands for any text.
+# What brings about each message that the manual's EXIT STATUS lists, and
+# each warning that DIAGNOSTICS lists, found by a part of its text; an
+# italic part there stands for any text. Each cause writes that one line
+# alone on standard error.
 MESSAGE_CAUSES = {
-    "valdren: key amount: not a number": "printf 'encrypt\\n+ x\\nabc\\n' | valdren",
-    "valdren: key amount: out of range": "printf 'encrypt\\n+ 99999999999\\nabc\\n' | valdren",
-    "valdren: read error: ": "valdren <&-",
-    "valdren: write error: ": "valdren </dev/null >/dev/full",
-    "valdren: out of memory":
+    "key amount: not a number": "printf 'encrypt\\n+ x\\nabc\\n' | valdren",
+    "key amount: out of range": "printf 'encrypt\\n+ 99999999999\\nabc\\n' | valdren",
+    "read error: ": "valdren <&-",
+    "write error: ": "valdren </dev/null >/dev/full",
+    "out of memory":
         "{ printf 'encrypt\\n+ 1\\n'; head -c 100000000 /dev/zero; } | (ulimit -v 60000; valdren)",
 }
+WARNING_CAUSES = {
+    "won't decrypt back": "printf 'encrypt\\n- 100\\nHello world\\n' | valdren",
+    "after the key's amount": "printf 'encrypt\\n+ 3 abc\\nab\\n' | valdren",
+    "not binary numerals": "printf 'decrypt\\nhello 102 abc\\n+ 3\\n' | valdren",
+    "is neither": "printf 'decrypt\\n1100100\\n* 3\\n' | valdren",
+    "input ended before the key": "printf 'decrypt\\n1100100\\n' | valdren",
+}
+ITALIC = "\x01"
 
 
-def check_messages(lines, program, failures):
-    listed = [line for block in display_blocks(lines) for line in block if line]
-    if len(listed) != len(MESSAGE_CAUSES):
-        failures.append(f"EXIT STATUS lists {len(listed)} messages, the check knows "
-                        f"{len(MESSAGE_CAUSES)}: {listed}")
+def check_messages(section, lines, causes, program, failures):
+    listed = [line for block in display_blocks(lines, ITALIC) for line in block if line]
+    if len(listed) != len(causes):
+        failures.append(f"{section} lists {len(listed)} messages, the check knows "
+                        f"{len(causes)}: {listed}")
     with tempfile.TemporaryDirectory() as folder:
         os.mkdir(os.path.join(folder, "bin"))
         os.symlink(program, os.path.join(folder, "bin", "valdren"))
         for message in listed:
-            pattern = ".+".join(re.escape(part) for part in message.split("reason"))
-            cause = next((c for m, c in MESSAGE_CAUSES.items() if message.startswith(m)), None)
+            pattern = ".+".join(re.escape(part) for part in message.split(ITALIC))
+            cause = next((c for m, c in causes.items() if m in message), None)
             errors = cause and subprocess.run(
                 ["bash", "-c", cause], cwd=folder, stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE, timeout=60,
                 env=dict(os.environ, PATH=folder + "/bin:" + os.environ["PATH"])).stderr.decode(
                     errors="replace")
             if not cause or not re.fullmatch(pattern + "\n", errors):
-                failures.append(f"EXIT STATUS: {message!r}: the program wrote {errors!r}")
+                failures.append(f"{section}: {message!r}: the program wrote {errors!r}")
 
 
 def main():
@@ -196,7 +211,10 @@ def main():
     manual_examples = display_blocks(sections.get("EXAMPLES", []))
     for number, lines in enumerate(manual_examples, 1):
         check_example(f"manual example {number}", lines, program, failures)
-    check_messages(sections.get("EXIT STATUS", []), program, failures)
+    check_messages("EXIT STATUS", sections.get("EXIT STATUS", []), MESSAGE_CAUSES, program,
+                   failures)
+    check_messages("DIAGNOSTICS", sections.get("DIAGNOSTICS", []), WARNING_CAUSES, program,
+                   failures)
     if not examples or not manual_examples:
         failures.append("no examples found: the README's console blocks or the manual's EXAMPLES")
     for failure in failures:
