@@ -24,6 +24,12 @@ std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   return (ones * 0x8040201008040201) >> 56;
 }
 
+// Eight bytes of which each is '0' or '1', or zero, as an 8-bit value. A
+// digit's low bit is its value, and the product gathers them as above.
+std::uint64_t value_of_eight_binary_digits(std::uint64_t digits) {
+  return ((digits & each_byte) * 0x8040201008040201) >> 56;
+}
+
 // Of eight bytes loaded little-endian, marks each that is neither '0' nor
 // '1' with a bit.
 std::uint64_t not_binary_digits(std::uint64_t bytes) {
@@ -111,26 +117,31 @@ numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, ch
   while (end - space > 16 && out != out_end && *space == ' ') {
     const std::uint64_t first_eight = eight_bytes_at(space + 1);
     std::uint64_t ends = bytes_below_0x21(first_eight);
-    std::size_t length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    std::uint64_t not_digits = not_binary_digits(first_eight);
-    if (ends == 0) {
+    std::size_t length = 0;
+    std::uint64_t not_digits = 0;
+    std::uint64_t last_eight = 0;  // the last eight digits, or all with zeros after them
+    std::size_t missing = 0;       // digits short of eight
+    if (ends != 0) {
+      length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+      const std::uint64_t digits = first_bytes(length);
+      last_eight = first_eight & digits;
+      not_digits = not_binary_digits(last_eight) & digits;
+      missing = 8 - length;
+    } else {
       const std::uint64_t next_eight = eight_bytes_at(space + 9);
       ends = bytes_below_0x21(next_eight);
       if (ends == 0) {
         break;
       }
       length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-      not_digits |= not_binary_digits(next_eight) & first_bytes(length - 8);
-    } else {
-      not_digits &= first_bytes(length);
+      not_digits = not_binary_digits(first_eight) |
+                   (not_binary_digits(next_eight) & first_bytes(length - 8));
+      last_eight = eight_bytes_at(space + 1 + length - 8);
     }
     if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
       break;
     }
-    const std::uint64_t value =
-        length < 8 ? value_of_eight_digits(first_eight & first_bytes(length)) >> (8 - length)
-                   : value_of_eight_digits_at(space + 1 + length - 8);
-    *out++ = static_cast<char>(value);
+    *out++ = static_cast<char>(value_of_eight_binary_digits(last_eight) >> missing);
     space += 1 + length;
   }
   return {space, out};

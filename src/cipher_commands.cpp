@@ -52,12 +52,15 @@ constexpr std::size_t numeral_capacity = 40;
 
 struct numeral_text {
   std::array<char, numeral_capacity> bytes;
-  std::uint32_t size;
-  // 1 where the byte won't decrypt back: its shifted code is below 0, so
-  // its numeral is 0, which decrypts to the byte whose code was shifted to
-  // 0, unless 256 divides the difference.
-  std::uint32_t lost;
+  // The size of the numeral and its space in the low 32 bits, and in the
+  // high 32 bits 1 where the byte won't decrypt back: its shifted code is
+  // below 0, so its numeral is 0, which decrypts to the byte whose code was
+  // shifted to 0, unless 256 divides the difference. One addition per byte
+  // then both moves along the chunk and counts the bytes lost.
+  std::uint64_t size_and_lost;
 };
+
+constexpr std::uint64_t one_lost = std::uint64_t{1} << 32;
 
 // Under one key every byte value has one numeral, so each is worked out once
 // per command rather than once per byte of a text that may be very long.
@@ -71,8 +74,8 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
     append_numeral(text, shifted);
     text += ' ';
     text.copy(numerals[byte].bytes.data(), text.size());
-    numerals[byte].size = static_cast<std::uint32_t>(text.size());
-    numerals[byte].lost = shifted < 0 && shifted % 256 != 0 ? 1 : 0;
+    const bool lost = shifted < 0 && shifted % 256 != 0;
+    numerals[byte].size_and_lost = text.size() + (lost ? one_lost : 0);
   }
   return numerals;
 }
@@ -85,18 +88,24 @@ std::uint64_t write_numerals_copying(const std::string& text,
                                      const std::array<numeral_text, 256>& numerals) {
   // Room for one whole entry past the chunk.
   std::vector<char> chunk(chunk_size + width);
-  std::size_t used = 0;
   std::uint64_t lost = 0;
+  std::uint64_t used_and_lost = 0;  // in the chunk, as an entry holds them
+  const auto write = [&chunk, &lost, &used_and_lost] {
+    std::size_t used = static_cast<std::uint32_t>(used_and_lost);
+    lost += used_and_lost / one_lost;
+    used_and_lost = 0;
+    return write_chunk(chunk, used);
+  };
   for (const char byte : text) {
     const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
-    std::memcpy(chunk.data() + used, numeral.bytes.data(), width);
-    used += numeral.size;
-    lost += numeral.lost;
-    if (used >= chunk_size && !write_chunk(chunk, used)) {
+    std::memcpy(chunk.data() + static_cast<std::uint32_t>(used_and_lost), numeral.bytes.data(),
+                width);
+    used_and_lost += numeral.size_and_lost;
+    if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size && !write()) {
       return lost;
     }
   }
-  write_chunk(chunk, used);
+  write();
   return lost;
 }
 
@@ -107,8 +116,9 @@ std::uint64_t write_numerals(const std::string& text, char sign, int amount) {
   // byte is much cheaper than copying the widest entry there can be.
   constexpr std::size_t narrow = 16;
   const bool all_narrow =
-      std::all_of(numerals.begin(), numerals.end(),
-                  [](const numeral_text& entry) { return entry.size <= narrow; });
+      std::all_of(numerals.begin(), numerals.end(), [](const numeral_text& entry) {
+        return static_cast<std::uint32_t>(entry.size_and_lost) <= narrow;
+      });
   return all_narrow ? write_numerals_copying<narrow>(text, numerals)
                     : write_numerals_copying<numeral_capacity>(text, numerals);
 }
