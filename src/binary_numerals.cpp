@@ -98,6 +98,8 @@ int Binary_to_Decimal(std::string digits) {
     value = value_of_four_to_seven_digits_at(first, count);
   } else {
     for (const char digit : digits) {
+      // A numeral's value, digit by digit, reads plainest as this loop.
+      // cppcheck-suppress useStlAlgorithm
       value = value * 2 + (digit == '1' ? 1 : 0);
     }
   }
@@ -107,7 +109,7 @@ int Binary_to_Decimal(std::string digits) {
 // Each numeral costs one or two loads and no branch on its digits. Only the
 // low eight bits are kept, which the last eight digits hold.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
-                                          char* out_end) {
+                                          const char* out_end) {
   if constexpr (std::endian::native != std::endian::little) {
     return {begin, out};
   }

@@ -28,6 +28,6 @@ struct numeral_scan {
 // need another look: more than fifteen of them, or a byte that is neither
 // 0 nor 1, which the reader is told of.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
-                                          char* out_end);
+                                          const char* out_end);
 
 #endif  // VALDREN_BINARY_NUMERALS_H_

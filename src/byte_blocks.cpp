@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <numeric>
 #include <utility>
 
 #include "platform.h"
@@ -35,10 +36,10 @@ void byte_blocks::release_unused_pages() {
   const std::size_t page_size = platform::page_size();
   const auto used = static_cast<std::size_t>(next_ - last.get());
   const std::size_t kept = (used + page_size - 1) / page_size * page_size;
-  std::size_t& size = last.get_deleter().size;
-  if (kept < size) {
-    platform::release_pages(last.get() + kept, size - kept);
-    size = kept;
+  std::size_t& block_size = last.get_deleter().size;
+  if (kept < block_size) {
+    platform::release_pages(last.get() + kept, block_size - kept);
+    block_size = kept;
     end_ = last.get() + kept;
   }
 }
@@ -47,28 +48,28 @@ void byte_blocks::add_block() {
   // Small blocks come from new, and what a line leaves there is reused by
   // the next; larger ones are pages from the system, handed back as soon as
   // the line is joined, so that they pay for the line's own pages.
-  constexpr std::size_t first_size = 4 * 1024;
-  constexpr std::size_t largest_small_size = 64 * 1024;
+  constexpr std::size_t first_size = std::size_t{4} * 1024;
+  constexpr std::size_t largest_small_size = std::size_t{64} * 1024;
   constexpr std::size_t largest_size = platform::huge_page_size;
-  std::size_t size = first_size;
+  std::size_t block_size = first_size;
   if (!blocks_.empty()) {
     const std::size_t last_size = blocks_.back().get_deleter().size;
-    size = last_size < largest_small_size ? 2 * last_size : largest_size;
+    block_size = last_size < largest_small_size ? 2 * last_size : largest_size;
   }
   block fresh;
-  if (size <= largest_small_size) {
-    fresh = block(new char[size], release_block{size, false});
+  if (block_size <= largest_small_size) {
+    fresh = block(new char[block_size], release_block{block_size, false});
   } else {
-    char* pages = platform::allocate_pages(size);
+    char* pages = platform::allocate_pages(block_size);
     if (pages == nullptr) {
       throw std::bad_alloc();
     }
-    platform::advise_huge_pages(pages, size);
-    fresh = block(pages, release_block{size, true});
+    platform::advise_huge_pages(pages, block_size);
+    fresh = block(pages, release_block{block_size, true});
   }
   blocks_.push_back(std::move(fresh));  // if this throws, fresh still frees the block
   next_ = blocks_.back().get();
-  end_ = next_ + size;
+  end_ = next_ + block_size;
 }
 
 void byte_blocks::append(const char* bytes, std::size_t count) {
@@ -84,9 +85,8 @@ void byte_blocks::append(const char* bytes, std::size_t count) {
 }
 
 std::size_t byte_blocks::size() const {
-  std::size_t total = 0;
-  for (const block& full : blocks_) {
-    total += full.get_deleter().size;
-  }
+  const std::size_t total = std::accumulate(
+      blocks_.begin(), blocks_.end(), std::size_t{0},
+      [](std::size_t sum, const block& full) { return sum + full.get_deleter().size; });
   return total - static_cast<std::size_t>(end_ - next_);
 }

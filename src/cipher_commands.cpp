@@ -24,7 +24,7 @@ namespace {
 
 // A result line may be as long as the text it comes from, so it leaves in
 // chunks of this size rather than being held whole.
-constexpr std::size_t chunk_size = 64 * 1024;
+constexpr std::size_t chunk_size = std::size_t{64} * 1024;
 
 // Writes what the chunk holds and empties it; false once standard output has
 // failed, so that a command stops instead of working for nobody.
@@ -67,7 +67,8 @@ constexpr std::uint64_t one_lost = std::uint64_t{1} << 32;
 std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
   std::array<numeral_text, 256> numerals{};
   for (std::size_t byte = 0; byte < numerals.size(); ++byte) {
-    const long long code = static_cast<signed char>(byte);
+    // A byte's code is its value as a signed 8-bit number, as intended here.
+    const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
     // Wider than int, so that no amount can overflow.
     const long long shifted = sign == '-' ? code - amount : code + amount;
     std::string text;

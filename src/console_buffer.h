@@ -30,7 +30,7 @@ class console_buffer final : public std::streambuf {
  public:
   // Measured on 512 MiB of numerals: smaller blocks cost more reads, and
   // from 1 MiB a block no longer stays in the cache while it is scanned.
-  static constexpr std::size_t default_block_size = 256 * 1024;
+  static constexpr std::size_t default_block_size = std::size_t{256} * 1024;
 
   // A CR LF reads as a line feed where line_end is CR LF.
   explicit console_buffer(input_source source, std::size_t block_size = default_block_size,

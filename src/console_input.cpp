@@ -255,7 +255,7 @@ std::string short_input_string_word() {
   if (stop - start <= short_word && end - start >= short_word) {
     return short_word_at(start, static_cast<std::size_t>(stop - start));
   }
-  return std::string(start, stop);
+  return {start, stop};
 }
 
 bool line_has_another_word() {

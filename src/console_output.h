@@ -18,7 +18,7 @@ using output_sink = std::function<long(const char* bytes, std::size_t count)>;
 class console_output final : public std::streambuf {
  public:
   // Encryption writes its result in chunks of this size, which go out whole.
-  static constexpr std::size_t default_buffer_size = 64 * 1024;
+  static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
 
   explicit console_output(output_sink sink, std::size_t buffer_size = default_buffer_size);
   ~console_output() override;

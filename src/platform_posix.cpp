@@ -77,7 +77,7 @@ void advise_huge_pages(void* begin, std::size_t size) {
   const std::uintptr_t first = (start + huge_page_size - 1) & ~(huge_page_size - 1);
   const std::uintptr_t last = (start + size) & ~(huge_page_size - 1);
   if (first < last) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    madvise(static_cast<char*>(begin) + (first - start), last - first, MADV_HUGEPAGE);
   }
 #else
   static_cast<void>(begin);

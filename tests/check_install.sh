@@ -8,6 +8,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 "$cmake_command" --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/valdren" || { echo "no bin/valdren under the prefix"; exit 1; }
-manual=$(find "$prefix" -path '*/man1/valdren.1' | head -n 1)
+manual=$(find "$prefix" -path '*/man1/valdren.1*' | head -n 1)
 test -n "$manual" || { echo "no man1/valdren.1 under the prefix"; exit 1; }
+MANPATH="$prefix/share/man" man -w valdren >/dev/null || { echo "man doesn't find the page"; exit 1; }
 printf 'exit\n' | "$prefix/bin/valdren" | tail -n 1 | grep -qx 'Bye~'
