@@ -19,10 +19,17 @@
 namespace {
 
 // Each of these finds where a run of bytes ends within [begin, end): the
-// first byte that doesn't belong to it, or end. The runs of white space are
-// mostly short, too short to gain from an unrolled search.
+// first byte that doesn't belong to it, or end. The runs of white space
+// between words are mostly short, too short to gain from an unrolled search.
 
+// Blank lines may come by the thousand, so their line feeds are skipped
+// eight at a time.
 const char* end_of_white_space(const char* begin, const char* end) {
+  constexpr std::uint64_t line_feeds = 0x0A0A0A0A0A0A0A0A;
+  std::uint64_t bytes = 0;
+  while (end - begin >= 8 && (std::memcpy(&bytes, begin, sizeof bytes), bytes == line_feeds)) {
+    begin += 8;
+  }
   while (begin != end && is_white_space(*begin)) {
     ++begin;
   }
@@ -173,6 +180,8 @@ std::string line_across_buffers(console_buffer& in) {
     line.reserve(static_cast<std::size_t>(*length));
     platform::advise_huge_pages(line.data(), line.capacity());
     next = take_run<end_of_line>(in, &line);
+    // A wrong length costs only memory, which no output shows.
+    assert(line.size() == *length);
   } else {
     line = line_gathered_in_blocks(in, next);
   }

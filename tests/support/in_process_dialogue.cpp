@@ -13,9 +13,11 @@
 
 using namespace dialogue_texts;
 
-in_process_run run_in_process(const std::string& input, std::size_t chunk, std::size_t block_size,
-                              std::string_view line_end, bool looks_ahead) {
-  redirected_console console(input, chunk, block_size, line_end, looks_ahead);
+in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t block_size,
+                              std::string_view line_end, bool looks_ahead,
+                              std::size_t output_size) {
+  redirected_console console(std::move(input), chunk, block_size, line_end, looks_ahead,
+                             output_size);
   const int status = run_dialogue(console.input(), console.output_buffer());
   return {console.output(), console.errors(), status};
 }

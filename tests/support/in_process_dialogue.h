@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console_buffer.h"
+#include "console_output.h"
 
 struct in_process_run {
   std::string output;
@@ -16,14 +17,15 @@ struct in_process_run {
   int exit_status;
 };
 
-// Input handed out chunk bytes at a time to a buffer that reads blocks of
-// block_size and takes line_end for the line end of its input; from a
+// Input handed out `chunk` bytes at a time to a buffer that reads blocks of
+// `block_size` and takes `line_end` for the line end of its input; from a
 // source that lets the buffer look ahead, as a regular file does, or not, as
-// a pipe doesn't.
-in_process_run run_in_process(const std::string& input, std::size_t chunk,
+// a pipe doesn't; and output gathered in a buffer of `output_size`.
+in_process_run run_in_process(std::string input, std::size_t chunk,
                               std::size_t block_size = console_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
-                              bool looks_ahead = true);
+                              bool looks_ahead = true,
+                              std::size_t output_size = console_output::default_buffer_size);
 
 // What the dialogue must write for input, whose line end is line_end, on
 // standard output and standard error, and its exit status, worked out with

@@ -26,14 +26,16 @@ input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahe
   return source;
 }
 
-redirected_console::redirected_console(const std::string& input, std::size_t chunk,
-                                       std::size_t block_size, std::string_view line_end,
-                                       bool looks_ahead)
-    : input_(chunked_source(input, chunk, looks_ahead), block_size, line_end),
-      output_([this](const char* bytes, std::size_t count) {
-        written_.append(bytes, count);
-        return static_cast<long>(count);
-      }),
+redirected_console::redirected_console(std::string input, std::size_t chunk, std::size_t block_size,
+                                       std::string_view line_end, bool looks_ahead,
+                                       std::size_t output_size)
+    : input_(chunked_source(std::move(input), chunk, looks_ahead), block_size, line_end),
+      output_(
+          [this](const char* bytes, std::size_t count) {
+            written_.append(bytes, count);
+            return static_cast<long>(count);
+          },
+          output_size),
       saved_input_(std::cin.rdbuf(&input_)),
       saved_output_(std::cout.rdbuf(&output_)),
       saved_errors_(std::cerr.rdbuf(&errors_)) {

@@ -23,10 +23,11 @@ class redirected_console {
  public:
   static constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
 
-  explicit redirected_console(const std::string& input, std::size_t chunk = whole,
+  explicit redirected_console(std::string input, std::size_t chunk = whole,
                               std::size_t block_size = console_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
-                              bool looks_ahead = true);
+                              bool looks_ahead = true,
+                              std::size_t output_size = console_output::default_buffer_size);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
   redirected_console& operator=(const redirected_console&) = delete;

@@ -1,0 +1,121 @@
+// Fills the program's page-backed byte store by single bytes, appends of
+// any size and writes into its room, then drains it a few bytes or a block
+// at a time, and requires exactly the plain concatenation of what went in,
+// and its size at every step.
+//
+// The first byte says how many bytes each visit of the drain takes at most:
+// below 8, that many (0: all it is offered); from 8, 1 << (byte % 18) and
+// one more, since a few bytes a visit over a large store take long. Each byte after it is one step:
+// its top two bits choose a single byte, an append of 1 << (low bits % 18) bytes and a few, a write
+// of low-bits bytes into the room (no more than the room holds), or a check of the size.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "byte_blocks.h"
+
+namespace {
+
+// Bytes that differ with their place, so that one moved or lost shows,
+// made once: the next count of them after the first `counted`.
+std::string_view next_bytes(std::size_t& counted, std::size_t count) {
+  constexpr std::size_t period = std::size_t{1} << 22;
+  static const std::string pattern = [] {
+    std::string bytes(period + 2 * period / 16, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      bytes[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    return bytes;
+  }();
+  const std::string_view bytes = std::string_view(pattern).substr(counted % period, count);
+  counted += count;
+  return bytes;
+}
+
+[[noreturn]] void fail(const char* what, std::size_t got, std::size_t expected) {
+  std::fprintf(stderr, "%s: %zu where %zu is expected\n", what, got, expected);
+  std::abort();
+}
+
+}  // namespace
+
+// Nothing to set up; the corpus replayer calls it as libFuzzer does.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) {
+    return 0;
+  }
+  const std::size_t taken_a_visit = data[0] < 8 ? data[0] : (std::size_t{1} << (data[0] % 18)) + 1;
+  byte_blocks blocks;
+  std::string expected;
+  std::size_t counted = 0;
+  // Three megabytes reach the second block of pages; more only slows the
+  // search.
+  for (std::size_t i = 1; i < size && expected.size() < (std::size_t{3} << 20); ++i) {
+    const unsigned low_bits = data[i] & 0x3F;
+    switch (data[i] >> 6) {
+      case 0: {
+        const std::string_view byte = next_bytes(counted, 1);
+        blocks.push_back(byte[0]);
+        expected += byte;
+        break;
+      }
+      case 1: {
+        const std::string_view bytes =
+            next_bytes(counted, (std::size_t{1} << (low_bits % 18)) + low_bits / 18);
+        blocks.append(bytes.data(), bytes.size());
+        expected += bytes;
+        break;
+      }
+      case 2: {
+        const std::span<char> room = blocks.room();
+        if (room.empty()) {
+          fail("room", 0, 1);
+        }
+        const std::string_view bytes =
+            next_bytes(counted, std::min<std::size_t>(low_bits, room.size()));
+        std::memcpy(room.data(), bytes.data(), bytes.size());
+        blocks.commit(bytes.size());
+        expected += bytes;
+        break;
+      }
+      default:
+        if (blocks.size() != expected.size()) {
+          fail("size", blocks.size(), expected.size());
+        }
+    }
+  }
+  if (blocks.size() != expected.size()) {
+    fail("size before the drain", blocks.size(), expected.size());
+  }
+  std::string drained;
+  blocks.drain([&drained, taken_a_visit](const char* bytes, std::size_t count) {
+    if (count == 0) {
+      fail("bytes offered to a visit", 0, 1);
+    }
+    const std::size_t taken = taken_a_visit == 0 ? count : std::min(count, taken_a_visit);
+    drained.append(bytes, taken);
+    return taken;
+  });
+  if (drained != expected) {
+    fail("bytes drained, or the first that differs",
+         static_cast<std::size_t>(
+             std::mismatch(drained.begin(), drained.end(), expected.begin(), expected.end()).first -
+             drained.begin()),
+         expected.size());
+  }
+  if (blocks.size() != 0) {
+    fail("size after the drain", blocks.size(), 0);
+  }
+  return 0;
+}

@@ -1,0 +1,207 @@
+// Reads bytes through the program's input buffer with the console reads,
+// in any order, and requires exactly what the same reads of the same bytes
+// give from an std::istringstream: the same words, lines, bytes and numbers,
+// the same failed state, the same text dropped from a line, and, wherever
+// the buffer can tell how long the next line is, that length.
+//
+// Four bytes set the run up: the chunk size a read of a pipe hands over and
+// the buffer's block size (as the dialogue fuzzer's first two bytes), then
+// bit 0: the input's line end is CR LF; bits 1-2: the input is a pipe (0), a
+// source in memory that can look ahead as a file can (1), or a real regular
+// file on standard input (2 and 3); then how many of the bytes after it are
+// reads, one byte each, before the body, the bytes read. A read that tells
+// whether another word follows on the line is followed by that word's read,
+// as decryption does, since it may leave the blanks before it to that read.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "console_buffer.h"
+#include "console_input.h"
+#include "platform.h"
+#include "redirected_console.h"
+
+namespace {
+
+constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
+                                       65535, 65536, 65537, console_buffer::default_block_size};
+
+constexpr char white_space[] = " \t\n\v\f\r";
+
+std::string without_cr_before_lf(std::string_view input) {
+  std::string folded;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')) {
+      folded += input[i];
+    }
+  }
+  return folded;
+}
+
+// What the program's rest-of-line drop keeps of the dropped text.
+dropped_text plainly_dropped(const std::string& rest) {
+  dropped_text dropped;
+  const std::size_t first = rest.find_first_not_of(white_space);
+  if (first == std::string::npos) {
+    return dropped;
+  }
+  dropped.kept = rest.substr(first, dropped_text::kept_size);
+  dropped.kept.erase(dropped.kept.find_last_not_of(white_space) + 1);
+  dropped.cut_short =
+      rest.find_first_not_of(white_space, first + dropped_text::kept_size) != std::string::npos &&
+      rest.size() > first + dropped_text::kept_size;
+  return dropped;
+}
+
+bool plainly_has_another_word(std::istream& in) {
+  int next = in.peek();
+  while (next != EOF && next != '\n' &&
+         std::string_view(white_space).find(static_cast<char>(next)) != std::string_view::npos) {
+    in.get();
+    next = in.peek();
+  }
+  return next != EOF && next != '\n';
+}
+
+[[noreturn]] void differ(const char* read, std::size_t step) {
+  std::fprintf(stderr, "read %zu (%s) differs from the plain reading\n", step, read);
+  std::abort();
+}
+
+// Does each read on both, and compares.
+void read_both(std::uint8_t read, std::size_t step, console_buffer& buffer,
+               std::istringstream& plain) {
+  switch (read % 6) {
+    case 0: {
+      const bool readable = std::cin.good();
+      const std::optional<std::uint64_t> length = buffer.distance_to_line_feed();
+      const std::string line = short_input_string_line();
+      std::string expected;
+      std::getline(plain, expected);
+      if (line != expected || (readable && length && *length != line.size())) {
+        differ("line", step);
+      }
+      break;
+    }
+    case 1: {
+      std::string expected;
+      plain >> expected;
+      if (short_input_string_word() != expected) {
+        differ("word", step);
+      }
+      break;
+    }
+    case 2: {
+      char expected = '\0';
+      plain >> expected;
+      if (short_input_char() != expected) {
+        differ("byte", step);
+      }
+      break;
+    }
+    case 3: {
+      int expected = 0;
+      plain >> expected;
+      if (short_input_int() != expected) {
+        differ("number", step);
+      }
+      break;
+    }
+    case 4: {
+      // Once input has ended or failed, the reads fail at once.
+      std::string rest;
+      if (!plain.good()) {
+        plain.setstate(std::ios::failbit);
+      } else if (!std::getline(plain, rest) && rest.empty()) {
+        plain.clear(std::ios::eofbit);  // nothing was left, which is no failure
+      }
+      const dropped_text dropped = discard_rest_of_line();
+      const dropped_text expected = plainly_dropped(rest);
+      if (dropped.kept != expected.kept || dropped.cut_short != expected.cut_short) {
+        differ("rest of a line", step);
+      }
+      break;
+    }
+    default: {
+      bool expected = false;
+      if (!plain.good()) {
+        plain.setstate(std::ios::failbit);
+      } else {
+        expected = plainly_has_another_word(plain);
+      }
+      if (line_has_another_word() != expected) {
+        differ("whether another word follows", step);
+      }
+      // It may leave the blanks before that word to the word's read, as
+      // decryption, which reads it next, does.
+      if (expected) {
+        std::string word;
+        plain >> word;
+        if (short_input_string_word() != word) {
+          differ("word that follows", step);
+        }
+      }
+    }
+  }
+  if (std::cin.fail() != plain.fail()) {
+    differ("failed state", step);
+  }
+}
+
+// Standard input made a regular file that holds body.
+void put_on_standard_input(std::string_view body) {
+  const int file = memfd_create("input", 0);
+  if (file < 0 || write(file, body.data(), body.size()) != static_cast<ssize_t>(body.size()) ||
+      lseek(file, 0, SEEK_SET) != 0 || dup2(file, STDIN_FILENO) < 0) {
+    std::perror("standard input");
+    std::abort();
+  }
+  close(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::ios::sync_with_stdio(false);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4 || size - 4 < data[3]) {
+    return 0;
+  }
+  const std::size_t chunk = data[0] < 0xC0 ? 1 + data[0] % 64 : large_sizes[data[0] % 8];
+  const std::size_t block = data[1] < 0x80 ? 1 + data[1] % 32 : large_sizes[data[1] % 8];
+  const std::string_view line_end = data[2] & 1 ? "\r\n" : "\n";
+  const unsigned kind = (data[2] >> 1) & 3;
+  const std::basic_string_view<std::uint8_t> reads(data + 4, data[3]);
+  const std::string body(reinterpret_cast<const char*>(data) + 4 + reads.size(),
+                         size - 4 - reads.size());
+
+  input_source source = chunked_source(body, chunk, kind == 1);
+  if (kind >= 2) {
+    put_on_standard_input(body);
+    source = {platform::read_standard_input, platform::peek_standard_input};
+  }
+  console_buffer buffer(source, block, line_end);
+  std::streambuf* const saved = std::cin.rdbuf(&buffer);
+  std::cin.clear();
+  std::istringstream plain(line_end == "\r\n" ? without_cr_before_lf(body) : body);
+  for (std::size_t step = 0; step < reads.size(); ++step) {
+    read_both(reads[step], step, buffer, plain);
+  }
+  std::cin.rdbuf(saved);
+  std::cin.clear();
+  return 0;
+}

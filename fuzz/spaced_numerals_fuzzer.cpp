@@ -1,0 +1,88 @@
+// Converts numerals where they lie, as decryption's fast path does, and
+// requires exactly what a plain reading of its rule gives: from the start,
+// each numeral after a single space, of 1 to 15 binary digits ended by white
+// space, while more than sixteen bytes are left and the output has room.
+//
+// The first byte sets the output's room; the rest are the bytes scanned,
+// kept at the very end of an allocation of their size, so that a read past
+// them trips AddressSanitizer.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "binary_numerals.h"
+
+namespace {
+
+bool is_classic_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+struct plain_scan {
+  std::size_t stop;  // offset of the space before the first numeral left
+  std::string low_bytes;
+};
+
+plain_scan scan_plainly(const char* bytes, std::size_t size, std::size_t room) {
+  plain_scan scan{0, {}};
+  std::size_t at = 0;
+  while (size - at > 16 && scan.low_bytes.size() < room && bytes[at] == ' ') {
+    std::size_t end = at + 1;
+    while (end < size && end - at <= 16 && static_cast<unsigned char>(bytes[end]) > 0x20) {
+      ++end;
+    }
+    const std::size_t length = end - at - 1;
+    if (length == 0 || length > 15 || !is_classic_white_space(bytes[end])) {
+      break;
+    }
+    unsigned value = 0;
+    bool binary = true;
+    for (std::size_t i = at + 1; i < end; ++i) {
+      binary = binary && (bytes[i] == '0' || bytes[i] == '1');
+      value = value * 2 + (bytes[i] == '1' ? 1 : 0);
+    }
+    if (!binary) {
+      break;
+    }
+    scan.low_bytes += static_cast<char>(value & 0xFF);
+    at = end;
+  }
+  scan.stop = at;
+  return scan;
+}
+
+}  // namespace
+
+// Nothing to set up; the corpus replayer calls it as libFuzzer does.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) {
+    return 0;
+  }
+  const std::size_t room = 1 + data[0] % 64;
+  const std::size_t count = size - 1;
+  const std::unique_ptr<char[]> bytes(new char[count]);
+  if (count != 0) {
+    std::memcpy(bytes.get(), data + 1, count);
+  }
+  const std::unique_ptr<char[]> out(new char[room]);
+  const numeral_scan scanned =
+      low_bytes_of_spaced_numerals(bytes.get(), bytes.get() + count, out.get(), out.get() + room);
+  const plain_scan expected = scan_plainly(bytes.get(), count, room);
+  const auto stop = static_cast<std::size_t>(scanned.stop - bytes.get());
+  const std::string low_bytes(out.get(), scanned.out);
+  if (stop != expected.stop || low_bytes != expected.low_bytes) {
+    std::fprintf(stderr, "stopped at %zu with %zu bytes, the plain scan at %zu with %zu\n", stop,
+                 low_bytes.size(), expected.stop, expected.low_bytes.size());
+    std::abort();
+  }
+  return 0;
+}
