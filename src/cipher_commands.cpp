@@ -134,8 +134,10 @@ struct numeral_list {
 };
 
 void add_word(numeral_list& list, std::string word) {
+  // A warning shows the start of the first, and whether it went on; the
+  // word itself may be as long as the input.
   if (word.find_first_not_of("01") != std::string::npos && list.not_numerals++ == 0) {
-    list.first_not_numeral = word;
+    list.first_not_numeral = word.substr(0, dropped_text::kept_size + 1);
   }
   list.low_bytes.push_back(static_cast<char>(Binary_to_Decimal(std::move(word))));
 }
@@ -233,13 +235,13 @@ amount_fault decrypt_word_of_ASCII() {
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
   const shift_key key = read_shift_key();
-  const bool written = list.low_bytes.size() != 0;
+  const bool has_bytes = list.low_bytes.size() != 0;
   write_shifted(list.low_bytes, undoing_shift(key.sign, key.amount));
   std::cout << end_line;
   if (list.not_numerals != 0) {
     warn_not_numerals(list.not_numerals, list.first_not_numeral);
   }
-  if (written && (!key.whole || (key.sign != '+' && key.sign != '-'))) {
+  if (has_bytes && (!key.whole || (key.sign != '+' && key.sign != '-'))) {
     warn_written_unshifted(key);
   }
   report_amount_fault(key.fault);
