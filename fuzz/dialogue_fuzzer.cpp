@@ -31,11 +31,17 @@ constexpr std::size_t header_size = 3;
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
                                        65535, 65536, 65537, console_buffer::default_block_size};
 
-// Bits 3-5 of the seven high bits of the third byte, when below 120: 4 to
-// their power is how often a line is repeated, if not 0.
+// The seven high bits of the third byte from 112 to 119 repeat a line of
+// the body: 4 to the power of 1 plus their lowest two bits times, the
+// second line or, where their third bit is set, the third. Such inputs run
+// slowly, so they are few. 0 where no line is repeated.
 unsigned repeat_power(std::uint8_t byte) {
   const unsigned seven_bits = byte >> 1;
-  return seven_bits < 120 ? (seven_bits >> 3) & 7 : 0;
+  return seven_bits >= 112 && seven_bits < 120 ? 1 + (seven_bits & 3) : 0;
+}
+
+unsigned repeated_line(std::uint8_t byte) {
+  return 1 + ((byte >> 3) & 1);
 }
 
 // A line repeated into a long one is read in large pieces, since byte by
@@ -57,13 +63,12 @@ constexpr std::size_t output_sizes[] = {
 // time it would take a second.
 std::size_t output_size(std::uint8_t byte) {
   const unsigned seven_bits = byte >> 1;
-  return seven_bits < 120 && repeat_power(byte) == 0 ? output_sizes[seven_bits & 7]
-                                                     : output_sizes[0];
+  return seven_bits < 112 ? output_sizes[seven_bits & 7] : output_sizes[0];
 }
 
-// No input grows past this by repeating a line: past the first few blocks
-// of the store that gathers a line, and of the look-ahead's windows.
-constexpr std::size_t repeated_input_limit = std::size_t{40} << 10;
+// No input grows past this by repeating a line: past the first block of
+// the store that gathers a line, and of the look-ahead's windows.
+constexpr std::size_t repeated_input_limit = std::size_t{12} << 10;
 
 // The body with its line number `line` (from 0) repeated `times` times
 // within that line, as far as the limit allows, so that a line outgrows the
@@ -92,17 +97,14 @@ std::string with_line_repeated(std::string_view body, unsigned line, std::size_t
 // of the first block, behind blank lines, which the dialogue skips, so that
 // it crosses into the second block, however large, wherever the byte says.
 // Such inputs run slowly, so they are few, and smaller reads of them would
-// run slower still. Otherwise a line of the body may be repeated: bits 3-5
-// of the seven, when not 0, repeat it 4 to their power times, and bit 6
-// says which line, the second or the third.
+// run slower still. Below that, a line of the body may be repeated.
 std::string input_of(std::string_view body, std::uint8_t byte, std::size_t chunk,
                      std::size_t block) {
   const unsigned seven_bits = byte >> 1;
   if (seven_bits < 120) {
     const unsigned power = repeat_power(byte);
-    return power == 0
-               ? std::string(body)
-               : with_line_repeated(body, 1 + (seven_bits >> 6), std::size_t{1} << 2 * power);
+    return power == 0 ? std::string(body)
+                      : with_line_repeated(body, repeated_line(byte), std::size_t{1} << 2 * power);
   }
   std::string input;
   if (chunk >= large_sizes[0]) {
