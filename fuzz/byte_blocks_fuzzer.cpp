@@ -20,24 +20,9 @@
 #include <string_view>
 
 #include "byte_blocks.h"
+#include "patterned_bytes.h"
 
 namespace {
-
-// Bytes that differ with their place, so that one moved or lost shows,
-// made once: the next count of them after the first `counted`.
-std::string_view next_bytes(std::size_t& counted, std::size_t count) {
-  constexpr std::size_t period = std::size_t{1} << 22;
-  static const std::string pattern = [] {
-    std::string bytes(period + 2 * period / 16, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      bytes[i] = static_cast<char>(i * 7 + i / 251);
-    }
-    return bytes;
-  }();
-  const std::string_view bytes = std::string_view(pattern).substr(counted % period, count);
-  counted += count;
-  return bytes;
-}
 
 [[noreturn]] void fail(const char* what, std::size_t got, std::size_t expected) {
   std::fprintf(stderr, "%s: %zu where %zu is expected\n", what, got, expected);

@@ -2,9 +2,7 @@
 // exactly a plain formatting of each shifted code as a binary numeral, and
 // the warning that counts the bytes shifted below 0 that won't come back.
 //
-// The first byte's lowest bit chooses the sign (0 for '+', 1 for '-'), the
-// next four are the amount (a little-endian 32-bit int), and the rest, less
-// its line feeds, is the text.
+// Its bytes are a key and a text as key_and_text.h says.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "cipher_commands.h"
 #include "dialogue_texts.h"
+#include "key_and_text.h"
 #include "redirected_console.h"
 
 namespace {
@@ -40,18 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dialogue_texts;
-  if (size < 5) {
+  const std::optional<key_and_text> fuzzed = key_and_text_of(data, size);
+  if (!fuzzed) {
     return 0;
   }
-  const char sign = data[0] % 2 == 0 ? '+' : '-';
-  std::int32_t amount;
-  std::memcpy(&amount, data + 1, sizeof amount);
-  std::string text;
-  for (std::size_t i = 5; i < size; ++i) {
-    if (data[i] != '\n') {
-      text += static_cast<char>(data[i]);
-    }
-  }
+  const auto& [sign, amount, text] = *fuzzed;
 
   std::string expected_output = encrypt_text_prompt;
   long long lost = 0;

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "console_output.h"
+#include "patterned_bytes.h"
 
 namespace {
 
@@ -28,22 +29,6 @@ constexpr std::size_t large_sizes[] = {4095, 4096, 4097, 65535, 65536, 65537, 1,
 
 std::size_t buffer_size_of(std::uint8_t byte) {
   return byte < 0x80 ? 1 + byte % 64 : large_sizes[byte % 8];
-}
-
-// Bytes that differ with their place, so that one moved or lost shows,
-// made once: the next count of them after the first `counted`.
-std::string_view next_bytes(std::size_t& counted, std::size_t count) {
-  constexpr std::size_t period = std::size_t{1} << 22;
-  static const std::string pattern = [] {
-    std::string bytes(period + 2 * period / 16, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      bytes[i] = static_cast<char>(i * 7 + i / 251);
-    }
-    return bytes;
-  }();
-  const std::string_view bytes = std::string_view(pattern).substr(counted % period, count);
-  counted += count;
-  return bytes;
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Encrypts arbitrary text under an arbitrary key and decrypts the numerals
 // with the same key: every byte whose shifted code is positive must come
-// back, and every other one as the byte whose shifted code is 0.
+// back, and every other one as the byte whose shifted code is 0. Its bytes
+// are a key and a text as key_and_text.h says.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "key_and_text.h"
 #include "round_trip.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,21 +18,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// The first byte chooses the sign, the next four the amount, and the rest,
-// less its line feeds, is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 6) {
+  const std::optional<key_and_text> fuzzed = key_and_text_of(data, size);
+  if (!fuzzed) {
     return 0;
   }
-  const char sign = data[0] % 2 == 0 ? '+' : '-';
-  std::int32_t amount;
-  std::memcpy(&amount, data + 1, sizeof amount);
-  std::string text;
-  for (std::size_t i = 5; i < size; ++i) {
-    if (data[i] != '\n') {
-      text += static_cast<char>(data[i]);
-    }
-  }
+  const auto& [sign, amount, text] = *fuzzed;
   if (!text.empty() && decrypt_in_process(encrypt_in_process(sign, amount, text), sign, amount) !=
                            expected_round_trip(sign, amount, text)) {
     std::abort();
