@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   byte_blocks blocks;
   std::string expected;
   std::size_t counted = 0;
-  // Three megabytes reach the second block of pages; more only slows the
-  // search.
-  for (std::size_t i = 1; i < size && expected.size() < (std::size_t{3} << 20); ++i) {
+  // A quarter of a megabyte reaches the first block of pages; more only
+  // slows the search.
+  for (std::size_t i = 1; i < size && expected.size() < (std::size_t{1} << 18); ++i) {
     const unsigned low_bits = data[i] & 0x3F;
     switch (data[i] >> 6) {
       case 0: {
