@@ -4,25 +4,36 @@
 #include <iostream>
 #include <string>
 
-#include "line_ends.h"
+#include "platform.h"
 
 namespace {
 
-// Standard error is tied to standard output, so a line here comes after
-// the result line it is about.
-std::ostream& warning() {
-  return std::cerr << "valdren: warning: ";
+// Each line leaves in one write, so that it stays whole beside what other
+// programs write to the same terminal. Standard error is tied to standard
+// output, so the line comes after the result line it is about.
+void write_line(std::string line) {
+  line.append(platform::text_line_end);
+  std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+  std::cerr.flush();
+}
+
+void warn(const std::string& text) {
+  write_line("valdren: warning: " + text);
+}
+
+std::string count_of(std::uint64_t count, const char* one, const char* more) {
+  return std::to_string(count) + (count == 1 ? one : more);
 }
 
 }  // namespace
 
 int report_error(std::string_view what, std::string_view why) {
-  std::cerr << "valdren: " << what << ": " << why << end_line;
+  write_line("valdren: " + std::string(what) + ": " + std::string(why));
   return EXIT_FAILURE;
 }
 
 int report_out_of_memory() {
-  std::cerr << "valdren: out of memory" << end_line;
+  write_line("valdren: out of memory");
   return EXIT_FAILURE;
 }
 
@@ -51,32 +62,26 @@ std::string quoted(std::string_view shown, bool cut_short) {
 }
 
 void warn_bytes_lost(std::uint64_t count) {
-  warning() << count << (count == 1 ? " byte" : " bytes")
-            << " won't decrypt back, shifted below 0; a '+' amount of 128 or more keeps every byte"
-            << end_line;
+  warn(count_of(count, " byte", " bytes") +
+       " won't decrypt back, shifted below 0; a '+' amount of 128 or more keeps every byte");
 }
 
 void warn_ignored_after_amount(const dropped_text& dropped) {
-  warning() << "ignored " << quoted(dropped.kept, dropped.cut_short)
-            << " after the key's amount; the text was read from the next line" << end_line;
+  warn("ignored " + quoted(dropped.kept, dropped.cut_short) +
+       " after the key's amount; the text was read from the next line");
 }
 
 void warn_not_numerals(std::uint64_t count, std::string_view first) {
   const std::string first_quoted =
       quoted(first.substr(0, dropped_text::kept_size), first.size() > dropped_text::kept_size);
-  if (count == 1) {
-    warning() << "1 word was not a binary numeral (" << first_quoted << ")";
-  } else {
-    warning() << count << " words were not binary numerals (" << first_quoted << " the first)";
-  }
-  std::cerr << "; each byte other than 1 counted as 0" << end_line;
+  warn((count == 1 ? "1 word was not a binary numeral (" + first_quoted + ")"
+                   : std::to_string(count) + " words were not binary numerals (" + first_quoted +
+                         " the first)") +
+       "; each byte other than 1 counted as 0");
 }
 
 void warn_written_unshifted(const shift_key& key) {
-  if (!key.whole) {
-    warning() << "input ended before the key; the bytes were written unshifted" << end_line;
-  } else {
-    warning() << "the key's sign " << quoted({&key.sign, 1}, false)
-              << " is neither '+' nor '-'; the bytes were written unshifted" << end_line;
-  }
+  warn((key.whole ? "the key's sign " + quoted({&key.sign, 1}, false) + " is neither '+' nor '-'"
+                  : std::string("input ended before the key")) +
+       "; the bytes were written unshifted");
 }
