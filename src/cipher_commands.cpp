@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "binary_numerals.h"
 #include "byte_blocks.h"
@@ -28,22 +29,32 @@ constexpr std::size_t chunk_size = std::size_t{64} * 1024;
 
 // Writes what the chunk holds and empties it; false once standard output has
 // failed, so that a command stops instead of working for nobody.
-bool write_chunk(std::vector<char>& chunk, std::size_t& used) {
-  std::cout.write(chunk.data(), static_cast<std::streamsize>(used));
-  used = 0;
+bool write_chunk(const char* chunk, std::size_t used) {
+  std::cout.write(chunk, static_cast<std::streamsize>(used));
   return static_cast<bool>(std::cout);
 }
 
-// An int in decimal-digit form holds ten binary digits, so a larger value is
-// written ten digits at a time, most significant group first.
-void append_numeral(std::string& out, long long value) {
+// The digits of an int in decimal-digit form: ten at most.
+constexpr int group_digits = 10;
+
+// Writes the numeral of `value` at `out` and returns its end. An int in
+// decimal-digit form holds ten binary digits, so a larger value is written
+// ten digits at a time, most significant group first, each group after the
+// first filled out with zeros in front. Every line of text under a new key
+// builds 256 of them, so they go straight where they are kept.
+char* put_numeral(char* out, long long value) {
   if (value <= 1023) {
-    out += std::to_string(Decimal_to_Binary(static_cast<int>(std::max(value, 0LL))));
-    return;
+    const int digits = Decimal_to_Binary(static_cast<int>(std::max(value, 0LL)));
+    return std::to_chars(out, out + group_digits, digits).ptr;
   }
-  append_numeral(out, value / 1024);
-  const std::string low_digits = std::to_string(Decimal_to_Binary(static_cast<int>(value % 1024)));
-  out.append(10 - low_digits.size(), '0').append(low_digits);
+  out = put_numeral(out, value / 1024);
+  char* const group_end = out + group_digits;
+  char* const digits_end =
+      std::to_chars(out, group_end, Decimal_to_Binary(static_cast<int>(value % 1024))).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - out);
+  std::memmove(group_end - count, out, count);
+  std::memset(out, '0', group_digits - count);
+  return group_end;
 }
 
 // The longest entry: 32 binary digits, since a code shifted by any int
@@ -71,12 +82,11 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
     const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
     // Wider than int, so that no amount can overflow.
     const long long shifted = sign == '-' ? code - amount : code + amount;
-    std::string text;
-    append_numeral(text, shifted);
-    text += ' ';
-    text.copy(numerals[byte].bytes.data(), text.size());
+    char* const begin = numerals[byte].bytes.data();
+    char* end = put_numeral(begin, shifted);
+    *end++ = ' ';
     const bool lost = shifted < 0 && shifted % 256 != 0;
-    numerals[byte].size_and_lost = text.size() + (lost ? one_lost : 0);
+    numerals[byte].size_and_lost = static_cast<std::size_t>(end - begin) + (lost ? one_lost : 0);
   }
   return numerals;
 }
@@ -87,19 +97,23 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
 template <std::size_t width>
 std::uint64_t write_numerals_copying(const std::string& text,
                                      const std::array<numeral_text, 256>& numerals) {
-  // Room for one whole entry past the chunk.
-  std::vector<char> chunk(chunk_size + width);
+  // Room for one whole entry past the chunk, or for a short text's
+  // numerals. A script may encrypt many short lines, so the room is no
+  // larger than the text needs, and left as it comes: every byte written
+  // out is copied in first.
+  const std::size_t needed = text.size() < chunk_size / width ? text.size() * width : chunk_size;
+  const std::unique_ptr<char[]> chunk(new char[needed + width]);
   std::uint64_t lost = 0;
   std::uint64_t used_and_lost = 0;  // in the chunk, as an entry holds them
   const auto write = [&chunk, &lost, &used_and_lost] {
-    std::size_t used = static_cast<std::uint32_t>(used_and_lost);
     lost += used_and_lost / one_lost;
+    const std::size_t used = static_cast<std::uint32_t>(used_and_lost);
     used_and_lost = 0;
-    return write_chunk(chunk, used);
+    return write_chunk(chunk.get(), used);
   };
   for (const char byte : text) {
     const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
-    std::memcpy(chunk.data() + static_cast<std::uint32_t>(used_and_lost), numeral.bytes.data(),
+    std::memcpy(chunk.get() + static_cast<std::uint32_t>(used_and_lost), numeral.bytes.data(),
                 width);
     used_and_lost += numeral.size_and_lost;
     if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size && !write()) {
