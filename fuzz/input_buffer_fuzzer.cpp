@@ -29,6 +29,7 @@
 
 #include "console_buffer.h"
 #include "console_input.h"
+#include "plain_readings.h"
 #include "platform.h"
 #include "redirected_console.h"
 
@@ -37,37 +38,11 @@ namespace {
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
                                        65535, 65536, 65537, console_buffer::default_block_size};
 
-constexpr char white_space[] = " \t\n\v\f\r";
-
-std::string without_cr_before_lf(std::string_view input) {
-  std::string folded;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')) {
-      folded += input[i];
-    }
-  }
-  return folded;
-}
-
-// What the program's rest-of-line drop keeps of the dropped text.
-dropped_text plainly_dropped(const std::string& rest) {
-  dropped_text dropped;
-  const std::size_t first = rest.find_first_not_of(white_space);
-  if (first == std::string::npos) {
-    return dropped;
-  }
-  dropped.kept = rest.substr(first, dropped_text::kept_size);
-  dropped.kept.erase(dropped.kept.find_last_not_of(white_space) + 1);
-  dropped.cut_short =
-      rest.find_first_not_of(white_space, first + dropped_text::kept_size) != std::string::npos &&
-      rest.size() > first + dropped_text::kept_size;
-  return dropped;
-}
-
 bool plainly_has_another_word(std::istream& in) {
   int next = in.peek();
   while (next != EOF && next != '\n' &&
-         std::string_view(white_space).find(static_cast<char>(next)) != std::string_view::npos) {
+         std::string_view(classic_white_space).find(static_cast<char>(next)) !=
+             std::string_view::npos) {
     in.get();
     next = in.peek();
   }
@@ -127,7 +102,7 @@ void read_both(std::uint8_t read, std::size_t step, console_buffer& buffer,
         plain.clear(std::ios::eofbit);  // nothing was left, which is no failure
       }
       const dropped_text dropped = discard_rest_of_line();
-      const dropped_text expected = plainly_dropped(rest);
+      const shown_text expected = shown_of_dropped(rest);
       if (dropped.kept != expected.kept || dropped.cut_short != expected.cut_short) {
         differ("rest of a line", step);
       }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,22 +15,8 @@
 #include "cipher_commands.h"
 #include "dialogue_texts.h"
 #include "key_and_text.h"
+#include "plain_readings.h"
 #include "redirected_console.h"
-
-namespace {
-
-std::string plain_numeral(long long value) {
-  if (value <= 0) {
-    return "0";
-  }
-  std::string digits;
-  for (; value > 0; value /= 2) {
-    digits.insert(digits.begin(), static_cast<char>('0' + value % 2));
-  }
-  return digits;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ios::sync_with_stdio(false);
@@ -51,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char byte : text) {
     const long long code = static_cast<signed char>(byte);
     const long long shifted = sign == '+' ? code + amount : code - amount;
-    expected_output += plain_numeral(shifted) + ' ';
+    expected_output += binary_numeral(shifted) + ' ';
     lost += shifted < 0 && shifted % 256 != 0 ? 1 : 0;
   }
   expected_output += line_end;

@@ -9,6 +9,7 @@
 
 #include "dialogue_texts.h"
 #include "main.h"
+#include "plain_readings.h"
 #include "redirected_console.h"
 
 using namespace dialogue_texts;
@@ -31,8 +32,6 @@ struct reference_input {
   bool amount_unreadable = false;
 };
 
-const char white_space[] = " \t\n\v\f\r";
-
 // A text as the warnings quote it, once cut to the bytes they show.
 std::string quote(const std::string& text) {
   std::string quoted = "\"";
@@ -50,17 +49,6 @@ std::string quote(const std::string& text) {
     }
   }
   return quoted + "\"";
-}
-
-// A text cut to the 20 bytes that a warning shows, from its first byte that
-// is not white space, with "..." after it if more than white space follows.
-std::string quote_cut_short(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(white_space);
-  std::string shown = text.substr(first, 20);
-  shown.erase(shown.find_last_not_of(white_space) + 1);
-  const bool more = text.size() > first + 20 &&
-                    text.find_first_not_of(white_space, first + 20) != std::string::npos;
-  return quote(shown) + (more ? "..." : "");
 }
 
 struct reference_key {
@@ -92,17 +80,6 @@ void tell_amount_fault(reference_input& in, const reference_key& key) {
   }
 }
 
-std::string binary_numeral(long long value) {
-  if (value <= 0) {
-    return "0";
-  }
-  std::string digits;
-  for (; value > 0; value /= 2) {
-    digits.insert(digits.begin(), static_cast<char>('0' + value % 2));
-  }
-  return digits;
-}
-
 void reference_encrypt(reference_input& in, std::ostream& out) {
   out << encrypt_key_prompt;
   const reference_key key = read_key(in);
@@ -127,8 +104,8 @@ void reference_encrypt(reference_input& in, std::ostream& out) {
     }
   }
   out << line_end;
-  if (rest_of_key_line.find_first_not_of(white_space) != std::string::npos) {
-    in.errors += ignored_warning(quote_cut_short(rest_of_key_line));
+  if (const shown_text shown = shown_of_dropped(rest_of_key_line); !shown.kept.empty()) {
+    in.errors += ignored_warning(quote(shown.kept) + (shown.cut_short ? "..." : ""));
   }
   if (lost != 0) {
     in.errors += lost_warning(std::to_string(lost) + (lost == 1 ? " byte" : " bytes"));
@@ -204,18 +181,6 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
     in.errors += sign_warning(quote(std::string(1, key.sign)));
   }
   tell_amount_fault(in, key);
-}
-
-std::string without_cr_before_lf(const std::string& input) {
-  std::string folded;
-  folded.reserve(input.size());
-  std::size_t taken = 0;
-  for (std::size_t cr = input.find("\r\n"); cr != std::string::npos;
-       cr = input.find("\r\n", cr + 1)) {
-    folded.append(input, taken, cr - taken);
-    taken = cr + 1;
-  }
-  return folded.append(input, taken);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "plain_readings.h"
+
+std::string binary_numeral(long long value) {
+  if (value <= 0) {
+    return "0";
+  }
+  std::string digits;
+  for (; value > 0; value /= 2) {
+    digits.insert(digits.begin(), static_cast<char>('0' + value % 2));
+  }
+  return digits;
+}
+
+std::string without_cr_before_lf(std::string_view input) {
+  std::string folded;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')) {
+      folded += input[i];
+    }
+  }
+  return folded;
+}
+
+shown_text shown_of_dropped(const std::string& dropped) {
+  shown_text shown;
+  const std::size_t first = dropped.find_first_not_of(classic_white_space);
+  if (first == std::string::npos) {
+    return shown;
+  }
+  shown.kept = dropped.substr(first, shown_text::size);
+  shown.kept.erase(shown.kept.find_last_not_of(classic_white_space) + 1);
+  shown.cut_short =
+      dropped.size() > first + shown_text::size &&
+      dropped.find_first_not_of(classic_white_space, first + shown_text::size) != std::string::npos;
+  return shown;
+}
