@@ -19,8 +19,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console_buffer.h"
-#include "console_output.h"
+#include "input_buffer.h"
+#include "output_buffer.h"
 #include "in_process_dialogue.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr std::size_t header_size = 3;
 
 // Large ones need inputs that fill them.
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
-                                       65535, 65536, 65537, console_buffer::default_block_size};
+                                       65535, 65536, 65537, input_buffer::default_block_size};
 
 // The seven high bits of the third byte from 112 to 119 repeat a line of
 // the body: 4 to the power of 1 plus their lowest two bits times, the
@@ -57,7 +57,7 @@ std::size_t block_size(std::uint8_t byte, std::uint8_t third) {
 // Output buffers from a byte up, so that writes fill them exactly, and the
 // program's own.
 constexpr std::size_t output_sizes[] = {
-    console_output::default_buffer_size, 1, 2, 3, 7, 8, 64, 4096};
+    output_buffer::default_buffer_size, 1, 2, 3, 7, 8, 64, 4096};
 
 // A long line's result goes through the program's own, since a byte at a
 // time it would take a second.

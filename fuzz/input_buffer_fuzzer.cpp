@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "console_buffer.h"
+#include "input_buffer.h"
 #include "console_input.h"
 #include "plain_readings.h"
 #include "platform.h"
@@ -36,7 +36,7 @@
 namespace {
 
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
-                                       65535, 65536, 65537, console_buffer::default_block_size};
+                                       65535, 65536, 65537, input_buffer::default_block_size};
 
 bool plainly_has_another_word(std::istream& in) {
   int next = in.peek();
@@ -55,7 +55,7 @@ bool plainly_has_another_word(std::istream& in) {
 }
 
 // Does each read on both, and compares.
-void read_both(std::uint8_t read, std::size_t step, console_buffer& buffer,
+void read_both(std::uint8_t read, std::size_t step, input_buffer& buffer,
                std::istringstream& plain) {
   switch (read % 6) {
     case 0: {
@@ -169,14 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put_on_standard_input(body);
     source = {platform::read_standard_input, platform::peek_standard_input};
   }
-  console_buffer buffer(source, block, line_end);
-  std::streambuf* const saved = std::cin.rdbuf(&buffer);
+  input_buffer buffer(source, block, line_end);
+  std::streambuf* const saved = install_input_buffer(std::cin, buffer);
   std::cin.clear();
   std::istringstream plain(line_end == "\r\n" ? without_cr_before_lf(body) : body);
   for (std::size_t step = 0; step < reads.size(); ++step) {
     read_both(reads[step], step, buffer, plain);
   }
-  std::cin.rdbuf(saved);
+  put_back_input(std::cin, saved);
   std::cin.clear();
   return 0;
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "console_output.h"
+#include "output_buffer.h"
 #include "patterned_bytes.h"
 
 namespace {
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t counted = 0;
   int write_error = 0;
   {
-    console_output output(
+    output_buffer output(
         [&](const char* bytes, std::size_t count) -> long {
           if (count == 0) {
             std::abort();  // asked to write nothing

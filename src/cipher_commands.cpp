@@ -15,7 +15,7 @@
 
 #include "binary_numerals.h"
 #include "byte_blocks.h"
-#include "console_buffer.h"
+#include "input_buffer.h"
 #include "console_input.h"
 #include "diagnostics.h"
 #include "line_ends.h"
@@ -156,20 +156,25 @@ void add_word(numeral_list& list, std::string word) {
   list.low_bytes.push_back(static_cast<char>(Binary_to_Decimal(std::move(word))));
 }
 
+// Converts the numerals that lie whole at the start of what `input` holds,
+// and tells whether there were any.
+bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes) {
+  const std::string_view unread = input.unread();
+  const std::span<char> room = low_bytes.room();
+  const numeral_scan scanned = low_bytes_of_spaced_numerals(
+      unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size());
+  input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
+  low_bytes.commit(static_cast<std::size_t>(scanned.out - room.data()));
+  return scanned.out != room.data();
+}
+
 // Numerals mostly stand a single space apart, as encryption writes them.
 // Those that lie whole in the input buffer are converted where they lie, and
 // each other step goes through the word read, as if all did.
 void read_rest_of_line_of_numerals(numeral_list& list) {
-  byte_blocks& low_bytes = list.low_bytes;
-  console_buffer& input = program_input();
+  input_buffer* const input = program_input();
   for (;;) {
-    const std::string_view unread = input.unread();
-    const std::span<char> room = low_bytes.room();
-    const numeral_scan scanned = low_bytes_of_spaced_numerals(
-        unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size());
-    input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
-    low_bytes.commit(static_cast<std::size_t>(scanned.out - room.data()));
-    if (scanned.out != room.data()) {
+    if (input != nullptr && take_numerals_in_place(*input, list.low_bytes)) {
       continue;
     }
     if (!line_has_another_word()) {

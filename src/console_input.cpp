@@ -9,10 +9,9 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
-#include <typeinfo>
 
 #include "byte_blocks.h"
-#include "console_buffer.h"
+#include "input_buffer.h"
 #include "platform.h"
 #include "white_space.h"
 
@@ -76,22 +75,37 @@ const char* end_of_word(const char* begin, const char* end) {
 }
 
 // Like the stream's own reads: once input has ended or failed, fail at once.
-console_buffer* readable_input() {
+// A stream that reads through some other buffer can't be read in place, and
+// fails as a stream with no buffer would.
+input_buffer* readable_input() {
+  input_buffer* const in = program_input();
+  if (in == nullptr) {
+    std::cin.setstate(std::ios::badbit);
+  }
   if (!std::cin.good()) {
     std::cin.setstate(std::ios::failbit);
     return nullptr;
   }
-  return &program_input();
+  return in;
+}
+
+// The read may wait, so whatever the stream is tied to, the prompt on
+// standard output, is flushed first, as the stream's own reads do.
+bool refill_after_flushing_tie(input_buffer& in) {
+  if (std::ostream* const tied = std::cin.tie(); tied != nullptr) {
+    tied->flush();
+  }
+  return in.refill();
 }
 
 // Takes the run that find_end marks out, appending it to taken when that is
 // given, and returns the byte after it, left unread, or EOF.
 template <const char* (*find_end)(const char*, const char*), typename Taken = std::string>
-int take_run(console_buffer& in, Taken* taken) {
+int take_run(input_buffer& in, Taken* taken) {
   for (;;) {
     const std::string_view unread = in.unread();
     if (unread.empty()) {
-      if (!in.refill()) {
+      if (!refill_after_flushing_tie(in)) {
         std::cin.setstate(std::ios::eofbit);
         return EOF;
       }
@@ -122,7 +136,7 @@ std::string short_word_at(const char* begin, std::size_t length) {
 }
 
 template <const char* (*find_end)(const char*, const char*)>
-int skip_run(console_buffer& in) {
+int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
@@ -134,7 +148,7 @@ int skip_run(console_buffer& in) {
 #else
 #define VALDREN_OUT_OF_LINE
 #endif
-VALDREN_OUT_OF_LINE std::string word_across_buffers(console_buffer& in) {
+VALDREN_OUT_OF_LINE std::string word_across_buffers(input_buffer& in) {
   std::string word;
   if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
@@ -149,7 +163,7 @@ constexpr std::size_t huge_page = platform::huge_page_size;
 // A line read in blocks and then copied once into a string of its exact
 // length: growing the string instead would copy it again at every step and,
 // while copying, hold it twice.
-std::string line_gathered_in_blocks(console_buffer& in, int& next) {
+std::string line_gathered_in_blocks(input_buffer& in, int& next) {
   byte_blocks gathered;
   next = take_run<end_of_line>(in, &gathered);
   std::string line;
@@ -172,7 +186,7 @@ std::string line_gathered_in_blocks(console_buffer& in, int& next) {
 // can tell its length before it is read, as a regular file can, its bytes
 // go straight to where it is kept, and are held once; otherwise the line is
 // gathered first.
-std::string line_across_buffers(console_buffer& in) {
+std::string line_across_buffers(input_buffer& in) {
   int next = EOF;
   std::string line;
   if (const std::optional<std::uint64_t> length = in.distance_to_line_feed();
@@ -209,12 +223,8 @@ struct dropped_text_collector {
 
 }  // namespace
 
-// Everything that feeds the program installs a console_buffer into std::cin
-// before the first read: main, and the tests and fuzz targets.
-console_buffer& program_input() {
-  std::streambuf* const in = std::cin.rdbuf();
-  assert(in != nullptr && typeid(*in) == typeid(console_buffer));
-  return static_cast<console_buffer&>(*in);
+input_buffer* program_input() {
+  return installed_input_buffer(std::cin);
 }
 
 int short_input_int() {
@@ -231,7 +241,7 @@ char short_input_char() {
 
 std::string short_input_string_line() {
   std::string line;
-  console_buffer* in = readable_input();
+  input_buffer* in = readable_input();
   if (in == nullptr) {
     return line;
   }
@@ -247,7 +257,7 @@ std::string short_input_string_line() {
 }
 
 std::string short_input_string_word() {
-  console_buffer* in = readable_input();
+  input_buffer* in = readable_input();
   if (in == nullptr) {
     return {};
   }
@@ -268,7 +278,7 @@ std::string short_input_string_word() {
 }
 
 bool line_has_another_word() {
-  console_buffer* in = readable_input();
+  input_buffer* in = readable_input();
   if (in == nullptr) {
     return false;
   }
@@ -285,7 +295,7 @@ bool line_has_another_word() {
 
 dropped_text discard_rest_of_line() {
   dropped_text_collector dropped;
-  console_buffer* in = readable_input();
+  input_buffer* in = readable_input();
   if (in != nullptr && skip_run<end_of_blanks>(*in) != EOF &&
       take_run<end_of_line>(*in, &dropped) == '\n') {
     in->consume(1);

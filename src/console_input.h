@@ -1,9 +1,10 @@
 // The reads through which every piece of user input enters the program.
 //
-// They take from std::cin, whose buffer must be a console_buffer, and share
-// its read position and its sticky failed state: once a read has failed, or
-// has run into the end of input, every later read fails at once, and words
-// and lines come back empty. Standard output is flushed before a read waits
+// They take from std::cin, through the input_buffer installed behind it (the
+// word and line reads fail on a stream without one), and share its read
+// position and its sticky failed state: once a read has failed, or has run
+// into the end of input, every later read fails at once, and words and lines
+// come back empty. Standard output is flushed before a read waits
 // for input, so a prompt is on the screen first.
 #ifndef VALDREN_CONSOLE_INPUT_H_
 #define VALDREN_CONSOLE_INPUT_H_
@@ -50,11 +51,12 @@ struct dropped_text {
 // and returns the start of what it held.
 dropped_text discard_rest_of_line();
 
-class console_buffer;
+class input_buffer;
 
-// The buffer that the reads take from, for a command that takes words where
-// they lie whole in it. Taking them there leaves the stream's state as the
-// reads would.
-console_buffer& program_input();
+// The buffer that the reads take from, installed behind std::cin, for a
+// command that takes words where they lie whole in it; nullptr when std::cin
+// reads through another buffer. Taking words there leaves the stream's state
+// as the reads would.
+input_buffer* program_input();
 
 #endif  // VALDREN_CONSOLE_INPUT_H_

@@ -45,11 +45,9 @@ amount_fault run_command_loop() {
   return fault;
 }
 
-}  // namespace
-
 // Input that ends is a normal end; input that fails is not, and neither is a
 // key amount that couldn't be read, since the commands after it were skipped.
-int run_dialogue(const console_buffer& input, const console_output& output) {
+int dialogue_status(const input_buffer& input, const output_buffer& output) {
   const amount_fault fault = run_command_loop();
   if (!std::cout) {
     return report_error("write error", std::strerror(output.write_error()));
@@ -65,34 +63,31 @@ int run_dialogue(const console_buffer& input, const console_output& output) {
   return fault == amount_fault::none ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-namespace {
+}  // namespace
 
-// Holds the dialogue with std::cin and std::cout on the program's own
-// buffers, and takes the buffers back from them before they go, so that
-// nothing writes through a buffer that is gone.
-int run_on_standard_streams() {
-  console_buffer input({platform::read_standard_input, platform::peek_standard_input});
-  console_output output(platform::write_standard_output);
-  std::streambuf* const saved_input = std::cin.rdbuf(&input);
+// The streams get their buffers back before these go, so that nothing
+// writes through a buffer that is gone.
+int run_dialogue(input_buffer& input, output_buffer& output) {
+  std::streambuf* const saved_input = install_input_buffer(std::cin, input);
   std::streambuf* const saved_output = std::cout.rdbuf(&output);
   int status = EXIT_FAILURE;
   try {
-    status = run_dialogue(input, output);
+    status = dialogue_status(input, output);
   } catch (const std::bad_alloc&) {
     status = report_out_of_memory();
   }
-  std::cin.rdbuf(saved_input);
+  put_back_input(std::cin, saved_input);
   std::cout.rdbuf(saved_output);
   return status;
 }
 
-}  // namespace
-
 int main() {
   platform::prepare_standard_streams();
   try {
-    return run_on_standard_streams();
-  } catch (const std::bad_alloc&) {
+    input_buffer input({platform::read_standard_input, platform::peek_standard_input});
+    output_buffer output(platform::write_standard_output);
+    return run_dialogue(input, output);
+  } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
     return report_out_of_memory();
   }
 }

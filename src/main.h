@@ -3,11 +3,13 @@
 #ifndef VALDREN_MAIN_H_
 #define VALDREN_MAIN_H_
 
-#include "console_buffer.h"
-#include "console_output.h"
+#include "input_buffer.h"
+#include "output_buffer.h"
 
-// Holds the whole dialogue over input and output, which std::cin reads from
-// and std::cout writes to, and returns its exit status.
-int run_dialogue(const console_buffer& input, const console_output& output);
+// Holds the whole dialogue with std::cin reading through `input` and
+// std::cout writing through `output`, gives the streams back the buffers
+// they had, and returns the dialogue's exit status. Running out of memory
+// ends the dialogue with a message.
+int run_dialogue(input_buffer& input, output_buffer& output);
 
 #endif  // VALDREN_MAIN_H_

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <climits>
 #include <string>
 
-#include "console_buffer.h"
 #include "redirected_console.h"
 
 namespace {
@@ -167,29 +165,6 @@ TEST(ConsoleInput, DiscardRestOfLineKeepsTheStartOfWhatItDropped) {
       EXPECT_TRUE(rest.empty() || rest == "next") << c.input << ", chunk " << chunk;
     }
   }
-}
-
-TEST(ConsoleBuffer, AFailedReadEndsInputAndKeepsItsReason) {
-  int reads = 0;
-  console_buffer input({[&reads](char* into, std::size_t) -> long {
-    if (++reads == 1) {
-      *into = 'a';
-      return 1;
-    }
-    errno = EIO;
-    return -1;
-  }});
-  std::streambuf* saved = std::cin.rdbuf(&input);
-  std::cin.clear();
-  EXPECT_EQ(short_input_string_word(), "a");
-  EXPECT_EQ(short_input_string_word(), "");
-  EXPECT_EQ(short_input_char(), '\0');
-  std::cin.clear();
-  EXPECT_EQ(short_input_string_line(), "");
-  std::cin.rdbuf(saved);
-  std::cin.clear();
-  EXPECT_EQ(input.read_error(), EIO);
-  EXPECT_EQ(reads, 2);  // a source that failed is not asked again
 }
 
 }  // namespace

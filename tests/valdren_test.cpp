@@ -51,7 +51,7 @@ TEST_P(Dialogue, ReferenceOfTheFuzzerTellsTheSame) {
 // Input arrives in pieces of any size, from a pipe or a terminal, and each
 // read must carry a word, a number, a line or a line end across the places
 // where one piece ends and the buffer reads the next.
-constexpr std::size_t block = console_buffer::default_block_size;
+constexpr std::size_t block = input_buffer::default_block_size;
 const std::size_t chunk_sizes[] = {1,    2,    3,     7,         8,     9,        4095,
                                    4096, 4097, 65536, block - 1, block, block + 1};
 
@@ -242,7 +242,7 @@ TEST(Dialogue, WarningsAndErrorsStandUnderTheirResultLine) {
   for (const auto& c : cases) {
     redirected_console console(c.input);
     std::cerr.rdbuf(std::cout.rdbuf());  // restored as the console goes
-    run_dialogue(console.input(), console.output_buffer());
+    console.run_dialogue();
     EXPECT_EQ(console.output(), banner + c.shown_after_banner) << c.input;
   }
 }

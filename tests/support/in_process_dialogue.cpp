@@ -19,7 +19,7 @@ in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t 
                               std::size_t output_size) {
   redirected_console console(std::move(input), chunk, block_size, line_end, looks_ahead,
                              output_size);
-  const int status = run_dialogue(console.input(), console.output_buffer());
+  const int status = console.run_dialogue();
   return {console.output(), console.errors(), status};
 }
 

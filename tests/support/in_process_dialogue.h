@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console_buffer.h"
-#include "console_output.h"
+#include "input_buffer.h"
+#include "output_buffer.h"
 
 struct in_process_run {
   std::string output;
@@ -22,10 +22,10 @@ struct in_process_run {
 // source that lets the buffer look ahead, as a regular file does, or not, as
 // a pipe doesn't; and output gathered in a buffer of `output_size`.
 in_process_run run_in_process(std::string input, std::size_t chunk,
-                              std::size_t block_size = console_buffer::default_block_size,
+                              std::size_t block_size = input_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
                               bool looks_ahead = true,
-                              std::size_t output_size = console_output::default_buffer_size);
+                              std::size_t output_size = output_buffer::default_buffer_size);
 
 // What the dialogue must write for input, whose line end is line_end, on
 // standard output and standard error, and its exit status, worked out with

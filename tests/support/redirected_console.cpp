@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "main.h"
+
 input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead) {
   struct unread_input {
     std::string bytes;
@@ -36,19 +38,23 @@ redirected_console::redirected_console(std::string input, std::size_t chunk, std
             return static_cast<long>(count);
           },
           output_size),
-      saved_input_(std::cin.rdbuf(&input_)),
+      saved_input_(install_input_buffer(std::cin, input_)),
       saved_output_(std::cout.rdbuf(&output_)),
       saved_errors_(std::cerr.rdbuf(&errors_)) {
   std::cin.clear();
 }
 
 redirected_console::~redirected_console() {
-  std::cin.rdbuf(saved_input_);
+  put_back_input(std::cin, saved_input_);
   std::cout.rdbuf(saved_output_);
   std::cerr.rdbuf(saved_errors_);
   std::cin.clear();
   std::cout.clear();
   std::cerr.clear();
+}
+
+int redirected_console::run_dialogue() {
+  return ::run_dialogue(input_, output_);
 }
 
 std::string redirected_console::output() {

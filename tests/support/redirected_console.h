@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console_buffer.h"
-#include "console_output.h"
+#include "input_buffer.h"
+#include "output_buffer.h"
 
 // Hands out input at most chunk bytes at a time, as a pipe may, and lets
 // the reader look ahead, as a regular file does, or not, as a pipe doesn't.
@@ -24,16 +24,17 @@ class redirected_console {
   static constexpr std::size_t whole = std::numeric_limits<std::size_t>::max();
 
   explicit redirected_console(std::string input, std::size_t chunk = whole,
-                              std::size_t block_size = console_buffer::default_block_size,
+                              std::size_t block_size = input_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
                               bool looks_ahead = true,
-                              std::size_t output_size = console_output::default_buffer_size);
+                              std::size_t output_size = output_buffer::default_buffer_size);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
   redirected_console& operator=(const redirected_console&) = delete;
 
-  console_buffer& input() { return input_; }
-  const console_output& output_buffer() const { return output_; }
+  input_buffer& input() { return input_; }
+  // Holds the program's whole dialogue over this console.
+  int run_dialogue();
   // What has been written to std::cout, all of it.
   std::string output();
   std::string errors() const { return errors_.str(); }
@@ -41,9 +42,9 @@ class redirected_console {
   std::string take_unread();
 
  private:
-  console_buffer input_;
+  input_buffer input_;
   std::string written_;
-  console_output output_;
+  output_buffer output_;
   std::stringbuf errors_;
   std::streambuf* saved_input_;
   std::streambuf* saved_output_;

@@ -1,4 +1,4 @@
-#include "console_output.h"
+#include "output_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ struct recording_sink {
   }
 };
 
-TEST(ConsoleOutput, GathersSmallWritesAndHandsLargeOnesOnWhole) {
+TEST(OutputBuffer, GathersSmallWritesAndHandsLargeOnesOnWhole) {
   recording_sink to;
   {
-    console_output buffer(to.sink(), 8);
+    output_buffer buffer(to.sink(), 8);
     std::ostream out(&buffer);
     out << "ab" << 'c' << "defgh";  // fills the buffer: one write
     out.write("0123456789", 10);    // as large as the buffer: goes out whole
@@ -45,20 +45,20 @@ TEST(ConsoleOutput, GathersSmallWritesAndHandsLargeOnesOnWhole) {
   EXPECT_EQ(to.writes, (std::vector<std::size_t>{8, 10, 2}));
 }
 
-TEST(ConsoleOutput, WritesWhatASinkTakesOnlyInPartsWhole) {
+TEST(OutputBuffer, WritesWhatASinkTakesOnlyInPartsWhole) {
   recording_sink to;
   to.most = 3;
-  console_output buffer(to.sink(), 4);
+  output_buffer buffer(to.sink(), 4);
   std::ostream out(&buffer);
   out << "a long line of output" << std::flush;
   EXPECT_TRUE(out.good());
   EXPECT_EQ(to.written, "a long line of output");
 }
 
-TEST(ConsoleOutput, AFailedWriteFailsTheStreamAndKeepsItsReason) {
+TEST(OutputBuffer, AFailedWriteFailsTheStreamAndKeepsItsReason) {
   recording_sink to;
   to.fail_at_write = 1;
-  console_output buffer(to.sink(), 4);
+  output_buffer buffer(to.sink(), 4);
   std::ostream out(&buffer);
   out << "abcd"
       << "efgh" << std::flush;

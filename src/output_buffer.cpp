@@ -1,21 +1,21 @@
-#include "console_output.h"
+#include "output_buffer.h"
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-console_output::console_output(output_sink sink, std::size_t buffer_size)
+output_buffer::output_buffer(output_sink sink, std::size_t buffer_size)
     : sink_(std::move(sink)), buffer_(new char[buffer_size]), buffer_size_(buffer_size) {
   setp(buffer_.get(), buffer_.get() + buffer_size_);
 }
 
 // What is left unwritten goes out, as a file stream's would; a failure here
 // has nobody left to tell.
-console_output::~console_output() {
+output_buffer::~output_buffer() {
   write_buffer();
 }
 
-bool console_output::write_out(const char* bytes, std::size_t count) {
+bool output_buffer::write_out(const char* bytes, std::size_t count) {
   while (count != 0 && write_error_ == 0) {
     const long wrote = sink_(bytes, count);
     if (wrote <= 0) {
@@ -28,13 +28,13 @@ bool console_output::write_out(const char* bytes, std::size_t count) {
   return write_error_ == 0;
 }
 
-bool console_output::write_buffer() {
+bool output_buffer::write_buffer() {
   const auto count = static_cast<std::size_t>(pptr() - pbase());
   setp(buffer_.get(), buffer_.get() + buffer_size_);
   return write_out(buffer_.get(), count);
 }
 
-console_output::int_type console_output::overflow(int_type byte) {
+output_buffer::int_type output_buffer::overflow(int_type byte) {
   if (!write_buffer()) {
     return traits_type::eof();
   }
@@ -47,7 +47,7 @@ console_output::int_type console_output::overflow(int_type byte) {
 
 // A write as large as the buffer goes out directly, after what the buffer
 // holds, rather than through it.
-std::streamsize console_output::xsputn(const char* bytes, std::streamsize count) {
+std::streamsize output_buffer::xsputn(const char* bytes, std::streamsize count) {
   const auto size = static_cast<std::size_t>(count);
   if (size >= buffer_size_) {
     return write_buffer() && write_out(bytes, size) ? count : 0;
@@ -60,6 +60,6 @@ std::streamsize console_output::xsputn(const char* bytes, std::streamsize count)
   return count;
 }
 
-int console_output::sync() {
+int output_buffer::sync() {
   return write_buffer() ? 0 : -1;
 }

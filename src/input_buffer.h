@@ -1,12 +1,14 @@
 // The buffer behind std::cin in this program: it reads its source in large
 // blocks, lets the reads scan what it holds in place, and reads the
-// platform's line end as a line feed.
-#ifndef VALDREN_CONSOLE_BUFFER_H_
-#define VALDREN_CONSOLE_BUFFER_H_
+// platform's line end as a line feed. It is installed behind the stream so
+// that the reads can find it again without guessing at the stream's buffer.
+#ifndef VALDREN_INPUT_BUFFER_H_
+#define VALDREN_INPUT_BUFFER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <streambuf>
@@ -16,33 +18,34 @@
 
 // Where input comes from.
 struct input_source {
-  // Puts up to room bytes at into and returns how many, 0 at the end of
+  // Puts up to `room` bytes at `into` and returns how many, 0 at the end of
   // input, or -1 with errno set when the read failed.
   std::function<long(char* into, std::size_t room)> read;
-  // Puts up to room bytes at into that lie ahead bytes past what read has
-  // handed over, leaving them to read, and returns how many as read does.
+  // Puts up to `room` bytes at `into` that lie `ahead` bytes past what
+  // `read` has handed over, leaving them to read, and returns how many as
+  // `read` does.
   // Empty, or -1, where the source can't look ahead: a pipe or a terminal.
   std::function<long(std::uint64_t ahead, char* into, std::size_t room)> peek = nullptr;
 };
 
 // Once the source has ended or failed, the buffer reads no more.
-class console_buffer final : public std::streambuf {
+class input_buffer final : public std::streambuf {
  public:
   // Measured on 512 MiB of numerals: smaller blocks cost more reads, and
   // from 1 MiB a block no longer stays in the cache while it is scanned.
   static constexpr std::size_t default_block_size = std::size_t{256} * 1024;
 
-  // A CR LF reads as a line feed where line_end is CR LF.
-  explicit console_buffer(input_source source, std::size_t block_size = default_block_size,
+  // A CR LF reads as a line feed where `line_end` is CR LF.
+  explicit input_buffer(input_source source, std::size_t block_size = default_block_size,
                           std::string_view line_end = platform::text_line_end);
 
   // What has been read from the source and not yet taken.
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
-  // Takes count bytes of what is unread.
+  // Takes `count` bytes of what is unread.
   void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
-  // Reads the next block once everything is taken, flushing standard output
-  // first since the read may wait. False at the end of input or after a
-  // failed read.
+  // Reads the next block once everything is taken. False at the end of
+  // input or after a failed read. The read may wait, so a caller with a
+  // prompt to show flushes it first.
   bool refill();
 
   // How many bytes stand before the next line feed, or before the end of
@@ -71,4 +74,13 @@ class console_buffer final : public std::streambuf {
   int read_error_ = 0;
 };
 
-#endif  // VALDREN_CONSOLE_BUFFER_H_
+// Puts `buffer` behind `stream` and returns the buffer it replaces, which
+// put_back_input restores.
+std::streambuf* install_input_buffer(std::istream& stream, input_buffer& buffer);
+void put_back_input(std::istream& stream, std::streambuf* saved);
+
+// The input_buffer that install_input_buffer put behind `stream`, or nullptr
+// if the stream now reads through another buffer.
+input_buffer* installed_input_buffer(std::istream& stream);
+
+#endif  // VALDREN_INPUT_BUFFER_H_

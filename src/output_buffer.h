@@ -1,8 +1,8 @@
 // The buffer behind std::cout in this program. It gathers small writes and
 // hands large ones on whole, so that output takes the same writes whatever
 // the standard library, and it keeps the reason a write failed.
-#ifndef VALDREN_CONSOLE_OUTPUT_H_
-#define VALDREN_CONSOLE_OUTPUT_H_
+#ifndef VALDREN_OUTPUT_BUFFER_H_
+#define VALDREN_OUTPUT_BUFFER_H_
 
 #include <cstddef>
 #include <functional>
@@ -15,15 +15,15 @@ using output_sink = std::function<long(const char* bytes, std::size_t count)>;
 
 // Once a write has failed, the buffer writes no more, and every write to it
 // fails.
-class console_output final : public std::streambuf {
+class output_buffer final : public std::streambuf {
  public:
   // Encryption writes its result in chunks of this size, which go out whole.
   static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
 
-  explicit console_output(output_sink sink, std::size_t buffer_size = default_buffer_size);
-  ~console_output() override;
-  console_output(const console_output&) = delete;
-  console_output& operator=(const console_output&) = delete;
+  explicit output_buffer(output_sink sink, std::size_t buffer_size = default_buffer_size);
+  ~output_buffer() override;
+  output_buffer(const output_buffer&) = delete;
+  output_buffer& operator=(const output_buffer&) = delete;
 
   // The errno of the write that failed, or 0.
   int write_error() const { return write_error_; }
@@ -43,4 +43,4 @@ class console_output final : public std::streambuf {
   int write_error_ = 0;
 };
 
-#endif  // VALDREN_CONSOLE_OUTPUT_H_
+#endif  // VALDREN_OUTPUT_BUFFER_H_

@@ -1,13 +1,12 @@
-#include "console_buffer.h"
+#include "input_buffer.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 #include <utility>
 
 #include "line_ends.h"
 
-console_buffer::console_buffer(input_source source, std::size_t block_size,
+input_buffer::input_buffer(input_source source, std::size_t block_size,
                                std::string_view line_end)
     : source_(std::move(source)),
       block_(new char[block_size + 1]),
@@ -16,7 +15,7 @@ console_buffer::console_buffer(input_source source, std::size_t block_size,
   setg(block_.get(), block_.get(), block_.get());
 }
 
-bool console_buffer::refill() {
+bool input_buffer::refill() {
   while (gptr() == egptr()) {
     if (source_done_) {
       if (!holds_cr_) {
@@ -33,8 +32,7 @@ bool console_buffer::refill() {
   return true;
 }
 
-void console_buffer::read_block() {
-  std::cout.flush();
+void input_buffer::read_block() {
   char* begin = block_.get() + 1;
   const long got = source_.read(begin, block_size_);
   if (got <= 0) {
@@ -57,11 +55,11 @@ void console_buffer::read_block() {
   setg(block_.get(), begin, end);
 }
 
-console_buffer::int_type console_buffer::underflow() {
+input_buffer::int_type input_buffer::underflow() {
   return refill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
-std::optional<std::uint64_t> console_buffer::distance_to_line_feed() const {
+std::optional<std::uint64_t> input_buffer::distance_to_line_feed() const {
   const std::string_view rest = unread();
   if (const std::size_t line_feed = rest.find('\n'); line_feed != std::string_view::npos) {
     return line_feed;
@@ -89,4 +87,35 @@ std::optional<std::uint64_t> console_buffer::distance_to_line_feed() const {
     ahead += static_cast<std::uint64_t>(got);
     look = std::min(2 * look, block_size_);
   }
+}
+
+namespace {
+
+// The stream's own slot for a pointer, which the standard library gives out
+// once per program for such use.
+int installed_buffer_slot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+}  // namespace
+
+std::streambuf* install_input_buffer(std::istream& stream, input_buffer& buffer) {
+  stream.pword(installed_buffer_slot()) = &buffer;
+  return stream.rdbuf(&buffer);
+}
+
+void put_back_input(std::istream& stream, std::streambuf* saved) {
+  stream.pword(installed_buffer_slot()) = nullptr;
+  stream.rdbuf(saved);
+}
+
+// The slot says which buffer was installed; the stream's buffer says whether
+// it still is, so a buffer set by other means is never taken for one.
+input_buffer* installed_input_buffer(std::istream& stream) {
+  auto* const installed = static_cast<input_buffer*>(stream.pword(installed_buffer_slot()));
+  if (installed == nullptr || stream.rdbuf() != installed) {
+    return nullptr;
+  }
+  return installed;
 }

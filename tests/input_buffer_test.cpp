@@ -1,0 +1,68 @@
+// The buffer behind std::cin, as the reads meet it.
+
+#include "input_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "console_input.h"
+
+namespace {
+
+TEST(InputBuffer, AFailedReadEndsInputAndKeepsItsReason) {
+  int reads = 0;
+  input_buffer input({[&reads](char* into, std::size_t) -> long {
+    if (++reads == 1) {
+      *into = 'a';
+      return 1;
+    }
+    errno = EIO;
+    return -1;
+  }});
+  std::streambuf* const saved = install_input_buffer(std::cin, input);
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_word(), "a");
+  EXPECT_EQ(short_input_string_word(), "");
+  EXPECT_EQ(short_input_char(), '\0');
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_line(), "");
+  put_back_input(std::cin, saved);
+  std::cin.clear();
+  EXPECT_EQ(input.read_error(), EIO);
+  EXPECT_EQ(reads, 2);  // a source that failed is not asked again
+}
+
+// The reads find their buffer only where it was installed; a stream that
+// reads through any other buffer fails them, whatever it holds.
+TEST(InputBuffer, ReadsFailOnAStreamWithAnotherBuffer) {
+  std::stringbuf other("word\nline\n");
+  std::streambuf* const saved = std::cin.rdbuf(&other);
+  std::cin.clear();
+  EXPECT_EQ(program_input(), nullptr);
+  EXPECT_EQ(short_input_string_word(), "");
+  EXPECT_TRUE(std::cin.bad());
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_line(), "");
+  EXPECT_TRUE(std::cin.bad());
+  std::cin.rdbuf(saved);
+  std::cin.clear();
+}
+
+// Once it is put back, the stream no longer counts as having it, even if
+// the same buffer is set behind it by other means.
+TEST(InputBuffer, PutBackForgetsTheInstalledBuffer) {
+  input_buffer input({[](char*, std::size_t) -> long { return 0; }});
+  std::streambuf* const saved = install_input_buffer(std::cin, input);
+  EXPECT_EQ(installed_input_buffer(std::cin), &input);
+  put_back_input(std::cin, saved);
+  EXPECT_EQ(installed_input_buffer(std::cin), nullptr);
+  std::cin.rdbuf(&input);
+  EXPECT_EQ(installed_input_buffer(std::cin), nullptr);
+  std::cin.rdbuf(saved);
+}
+
+}  // namespace
