@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "byte_lanes.h"
 #include "white_space.h"
 
 namespace {
-
-constexpr std::uint64_t each_byte = 0x0101010101010101;
 
 // Eight digits, loaded little-endian, as an 8-bit value: the first digit
 // becomes the most significant bit.

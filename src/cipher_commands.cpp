@@ -19,13 +19,15 @@
 #include "console_input.h"
 #include "diagnostics.h"
 #include "line_ends.h"
+#include "output_buffer.h"
 #include "shift_key.h"
 
 namespace {
 
 // A result line may be as long as the text it comes from, so it leaves in
-// chunks of this size rather than being held whole.
-constexpr std::size_t chunk_size = std::size_t{64} * 1024;
+// chunks rather than being held whole; a chunk of the output buffer's size
+// goes out whole without a copy into it.
+constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
 // Writes what the chunk holds and empties it; false once standard output has
 // failed, so that a command stops instead of working for nobody.

@@ -31,7 +31,3 @@ char* fold_crlf(char* begin, char* end) {
     }
   }
 }
-
-bool ends_console_input(std::string_view line) {
-  return line == "\x1a\r\n" || line == "\x1a\n" || line == "\x1a";
-}

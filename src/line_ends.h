@@ -16,8 +16,4 @@ std::ostream& end_line(std::ostream& out);
 // forward, and returns the new end.
 char* fold_crlf(char* begin, char* end);
 
-// Whether a read from a console is a line of nothing but Ctrl-Z, with which
-// a console's user ends its input.
-bool ends_console_input(std::string_view line);
-
 #endif  // VALDREN_LINE_ENDS_H_

@@ -17,7 +17,8 @@ using output_sink = std::function<long(const char* bytes, std::size_t count)>;
 // fails.
 class output_buffer final : public std::streambuf {
  public:
-  // Encryption writes its result in chunks of this size, which go out whole.
+  // Encryption writes its result in chunks of this size, which go out
+  // whole.
   static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
 
   explicit output_buffer(output_sink sink, std::size_t buffer_size = default_buffer_size);

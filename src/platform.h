@@ -20,17 +20,24 @@ extern const std::string_view text_line_end;
 // are asked to hold more, so that each read and write moves more at once.
 void prepare_standard_streams();
 
-// Puts up to room bytes of standard input at into and returns how many, 0 at
-// the end of input, or -1 with errno set when the read failed. A read that a
-// signal interrupts is tried again.
+// Puts up to `room` bytes of standard input at `into` and returns how many, 0
+// at the end of input, or -1 with errno set when the read failed. A read that
+// a signal interrupts is tried again. On a console whose user ends input
+// with a line of Ctrl-Z, that line is the end of input.
 long read_standard_input(char* into, std::size_t room);
 
-// Puts up to room bytes of standard input that lie ahead bytes past what has
-// been read from it at into, leaving them to read, and returns how many as
-// read_standard_input does; -1 where standard input is no regular file.
+// Puts up to `room` bytes of standard input that lie `ahead` bytes past what
+// has been read from it at `into`, leaving them to read, and returns how many
+// as read_standard_input does; -1 where standard input is no regular file.
 long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room);
 
-// Writes up to count bytes to standard output and returns how many, or -1
+// Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
+// with which a Windows console's user ends input.
+inline bool ends_console_input(std::string_view line) {
+  return line == "\x1a\r\n" || line == "\x1a\n" || line == "\x1a";
+}
+
+// Writes up to `count` bytes to standard output and returns how many, or -1
 // with errno set when the write failed. A write that a signal interrupts is
 // tried again. A pipe whose reader has gone is EPIPE everywhere.
 long write_standard_output(const char* bytes, std::size_t count);
@@ -38,15 +45,15 @@ long write_standard_output(const char* bytes, std::size_t count);
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();
 
-// Fresh pages of memory, size bytes in all (a multiple of page_size()), or
+// Fresh pages of memory, `size` bytes in all (a multiple of page_size()), or
 // nullptr when there is no memory for them.
 char* allocate_pages(std::size_t size);
 
-// Gives back whole pages [begin, begin + size) of one allocation. The
+// Gives back whole pages [`begin`, `begin` + `size`) of one allocation. The
 // allocation is gone once every page of it is given back.
 void release_pages(char* begin, std::size_t size);
 
-// Asks for huge pages behind [begin, begin + size) wherever whole ones fit,
+// Asks for huge pages behind [`begin`, `begin` + `size`) wherever whole ones fit,
 // so that touching it costs a fault per huge page rather than one per page.
 // Does nothing where the system has no such advice.
 void advise_huge_pages(void* begin, std::size_t size);

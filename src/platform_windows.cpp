@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "line_ends.h"
 #include "platform.h"
 
 namespace platform {

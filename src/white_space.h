@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "byte_lanes.h"
+
 // Space, tab, line feed, vertical tab, form feed and carriage return; bytes
 // from 0x80 up never count.
 inline bool is_white_space(char c) {
@@ -18,7 +20,6 @@ inline bool is_white_space(char c) {
 // all white space and a few more, with its high bit. The lowest mark is
 // exact; a borrow can only mark bytes after it.
 inline std::uint64_t bytes_below_0x21(std::uint64_t bytes) {
-  constexpr std::uint64_t each_byte = 0x0101010101010101;
   return (bytes - each_byte * 0x21) & ~bytes & each_byte * 0x80;
 }
 

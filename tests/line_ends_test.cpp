@@ -2,31 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include <string>
 
 namespace {
 
-// A Windows console hands over a line at a time; one of nothing but Ctrl-Z
-// ends the input, and any other is data.
-TEST(LineEnds, OnlyALineOfCtrlZEndsConsoleInput) {
+// Each CR LF folds into a line feed, whatever stands around it; a CR that
+// no line feed follows, at the end of the range too, is data.
+TEST(LineEnds, FoldCrLfLeavesEveryOtherByte) {
   const struct {
-    std::string_view line;
-    bool ends;
+    std::string bytes;
+    std::string folded;
   } cases[] = {
-      {"\x1a\r\n", true},
-      {"\x1a\n", true},
-      {"\x1a", true},
-      {"a\x1a\r\n", false},
-      {"\x1a"
-       "a\r\n",
-       false},
-      {"\x1a\x1a\r\n", false},
-      {"\x1a \r\n", false},
-      {"\r\n", false},
-      {"", false},
+      {"", ""},
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"\r\r\n\n", "\r\n\n"},
+      {"a\rb\n\r", "a\rb\n\r"},
+      {"\r\n\r\n\r\n", "\n\n\n"},
+      {"\n\r", "\n\r"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ends_console_input(c.line), c.ends) << testing::PrintToString(c.line);
+  for (auto c : cases) {
+    char* const begin = c.bytes.data();
+    char* const end = fold_crlf(begin, begin + c.bytes.size());
+    EXPECT_EQ(std::string(begin, end), c.folded) << testing::PrintToString(c.bytes);
   }
 }
 
