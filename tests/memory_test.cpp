@@ -1,7 +1,9 @@
 // What the program does with lines near the size of the memory it may use:
 // it needs memory linear in a line's size, and it reports running out
 // rather than crashing. These tests take seconds, so they carry the label
-// slow, and `ctest -LE slow` leaves them out.
+// slow, and `ctest -LE slow` leaves them out. They cap the address space,
+// which only POSIX systems can do and the sanitizers' shadow memory can't
+// live with, so only those builds have them.
 
 #include <gtest/gtest.h>
 
@@ -11,31 +13,9 @@
 
 namespace {
 
-// Address-space limits and the sanitizers' shadow memory don't mix.
-#if defined(__SANITIZE_ADDRESS__)
-#define VALDREN_ADDRESS_SPACE_IS_SHADOWED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VALDREN_ADDRESS_SPACE_IS_SHADOWED 1
-#endif
-#endif
+constexpr long limit = 256L << 20;
 
-class Memory : public testing::Test {
- protected:
-  void SetUp() override {
-#ifdef VALDREN_ADDRESS_SPACE_IS_SHADOWED
-    GTEST_SKIP() << "address-space limits don't work under AddressSanitizer";
-#endif
-    program_setup capped;
-    capped.memory_limit = limit;
-    if (const char* why = why_unsupported(capped)) {
-      GTEST_SKIP() << why;
-    }
-  }
-  static constexpr long limit = 256L << 20;
-};
-
-TEST_F(Memory, RunningOutIsReportedNotACrash) {
+TEST(Memory, RunningOutIsReportedNotACrash) {
   program_setup setup{"encrypt\n+ 1\n" + std::string(limit, 'a') + "\n"};
   setup.memory_limit = limit;
   const program_run run = run_program(setup);
@@ -45,7 +25,7 @@ TEST_F(Memory, RunningOutIsReportedNotACrash) {
 
 // Results several times the memory cap stream out: the text is held once
 // and its numerals leave in chunks, and a numeral is kept as one byte.
-TEST_F(Memory, LongLinesNeedMemoryLinearInTheirSize) {
+TEST(Memory, LongLinesNeedMemoryLinearInTheirSize) {
   const std::size_t bytes = 48 << 20;
   std::string numerals;
   for (std::size_t i = 0; i < bytes; ++i) {

@@ -1,5 +1,7 @@
-// The dialogue as a user meets it: the built program, a standard input, and
-// its whole standard output and exit status.
+// The dialogue as a user meets it, a standard input and its whole standard
+// output, standard error and exit status: the tables of transcripts, run
+// through the built program and in-process at every size the input may
+// arrive in, and held against the fuzzer's reference; and whole sessions.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "main.h"
 #include "redirected_console.h"
 #include "run_program.h"
+#include "same_bytes.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ void PrintTo(const transcript& t, std::ostream* out) {
   *out << t.name;
 }
 
-class Dialogue : public testing::TestWithParam<transcript> {};
+class Transcript : public testing::TestWithParam<transcript> {};
 
-TEST_P(Dialogue, WritesExactlyTheTranscript) {
+TEST_P(Transcript, IsWhatTheProgramWrites) {
   const program_run run = run_program(GetParam().input);
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(run.errors, GetParam().errors);
@@ -41,7 +44,7 @@ TEST_P(Dialogue, WritesExactlyTheTranscript) {
 
 // The dialogue fuzzer holds the program against a plain reference, which
 // must tell every transcript as the program does.
-TEST_P(Dialogue, ReferenceOfTheFuzzerTellsTheSame) {
+TEST_P(Transcript, IsWhatTheFuzzersReferenceTells) {
   const in_process_run expected = reference_dialogue(GetParam().input);
   EXPECT_EQ(expected.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(expected.errors, GetParam().errors);
@@ -64,14 +67,14 @@ void expect_at_every_chunk_size(const transcript& expected, std::string_view inp
           run_in_process(expected.input, chunk, block, input_line_end, looks_ahead);
       const auto where =
           "chunk " + std::to_string(chunk) + (looks_ahead ? " of a file" : " of a pipe");
-      EXPECT_EQ(run.output, banner + expected.output_after_banner) << where;
+      EXPECT_TRUE(same_bytes(run.output, banner + expected.output_after_banner)) << where;
       EXPECT_EQ(run.errors, expected.errors) << where;
       EXPECT_EQ(run.exit_status, expected.exit_status) << where;
     }
   }
 }
 
-TEST_P(Dialogue, WritesTheSameWhateverSizeTheInputArrivesIn) {
+TEST_P(Transcript, IsTheSameWhateverSizeTheInputArrivesIn) {
   expect_at_every_chunk_size(GetParam(), line_end);
 }
 
@@ -86,7 +89,7 @@ const transcript command_loop[] = {
     {"CarriageReturnEndsAWord", "exit\r\n", hint + bye},
     {"WordsAfterExitAreLeftUnread", "exit encrypt\n", hint + bye},
 };
-INSTANTIATE_TEST_SUITE_P(CommandLoop, Dialogue, testing::ValuesIn(command_loop),
+INSTANTIATE_TEST_SUITE_P(CommandLoop, Transcript, testing::ValuesIn(command_loop),
                          [](const auto& info) { return info.param.name; });
 
 const transcript encrypt[] = {
@@ -132,7 +135,7 @@ const transcript encrypt[] = {
     {"InputEndsBeforeTheText", "encrypt\n+ 3", encrypt_prompts + line_end + hint + bye},
     {"TextWithoutLineEnd", "encrypt\n+ 0\nA", encrypt_prompts + "1000001 " + line_end + hint + bye},
 };
-INSTANTIATE_TEST_SUITE_P(Encrypt, Dialogue, testing::ValuesIn(encrypt),
+INSTANTIATE_TEST_SUITE_P(Encrypt, Transcript, testing::ValuesIn(encrypt),
                          [](const auto& info) { return info.param.name; });
 
 const transcript decrypt[] = {
@@ -170,7 +173,7 @@ const transcript decrypt[] = {
     {"InputEndsBeforeTheAmount", "decrypt\n1001011\n+",
      decrypt_prompts + "K" + line_end + hint + bye, input_ended_warning},
 };
-INSTANTIATE_TEST_SUITE_P(Decrypt, Dialogue, testing::ValuesIn(decrypt),
+INSTANTIATE_TEST_SUITE_P(Decrypt, Transcript, testing::ValuesIn(decrypt),
                          [](const auto& info) { return info.param.name; });
 
 // Each way a result may not come back as it went in is told on standard
@@ -219,7 +222,7 @@ const transcript warnings[] = {
          not_a_number_error,
      1},
 };
-INSTANTIATE_TEST_SUITE_P(Warnings, Dialogue, testing::ValuesIn(warnings),
+INSTANTIATE_TEST_SUITE_P(Warnings, Transcript, testing::ValuesIn(warnings),
                          [](const auto& info) { return info.param.name; });
 
 // At a terminal, standard error shows among standard output: each warning,
@@ -288,38 +291,28 @@ const transcript extreme_keys[] = {
     {"DecryptPastSmallestUsesSmallest", "decrypt\n0 1000001\n- -2147483649\nexit\n",
      decrypt_prompts + std::string("\0A", 2) + line_end + hint + bye, out_of_range_error, 1},
 };
-INSTANTIATE_TEST_SUITE_P(ExtremeKeys, Dialogue, testing::ValuesIn(extreme_keys),
+INSTANTIATE_TEST_SUITE_P(ExtremeKeys, Transcript, testing::ValuesIn(extreme_keys),
                          [](const auto& info) { return info.param.name; });
 
 // Where the platform's line end is CR LF, a CR LF reads as one line feed,
 // however the reads split it; every other byte, a lone CR or a Ctrl-Z among
-// them, is data, and decrypted bytes 10 and 13 are written as they are.
+// them, is data, and decrypted bytes 10 and 13 are written as they are. The
+// buffer folds CR LF wherever it is asked to, so these run on every
+// platform in-process, and through the program where it is the line end.
 class CrLfInput : public testing::TestWithParam<transcript> {};
 
 TEST_P(CrLfInput, ReadsAsOneLineFeedWhateverSizeTheInputArrivesIn) {
   expect_at_every_chunk_size(GetParam(), "\r\n");
 }
 
+#if VALDREN_LINE_END_IS_CRLF
 TEST_P(CrLfInput, ReadsAsOneLineFeedInTheProgram) {
-  if (line_end != "\r\n") {
-    GTEST_SKIP() << "this platform's line end is LF, and a CR before it is data";
-  }
   const program_run run = run_program(GetParam().input);
   EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
   EXPECT_EQ(run.errors, GetParam().errors);
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
-
-// A text whose CR LF straddles the first and the second block of input.
-const std::string key_lines = "encrypt\r\n+ 0\r\n";
-const std::string long_text(block - 1 - key_lines.size(), 'a');
-std::string numerals_of_long_text() {
-  std::string numerals;
-  for (std::size_t i = 0; i < long_text.size(); ++i) {
-    numerals += "1100001 ";
-  }
-  return numerals;
-}
+#endif
 
 const transcript crlf_input[] = {
     {"EndsEachLine", "encrypt\r\n+ 3\r\nabc\r\ndecrypt\r\n1100100 1100101\r\n+ 3\r\nexit\r\n",
@@ -337,11 +330,29 @@ const transcript crlf_input[] = {
      encrypt_prompts + "1100001 11010 1100010 " + line_end + hint + hint + hint + bye},
     {"DecryptedLineFeedAndCrAreWrittenRaw", "decrypt\r\n1010 1101 1010\r\n+ 0\r\n",
      decrypt_prompts + "\n\r\n" + line_end + hint + bye},
-    {"AcrossBlocks", key_lines + long_text + "\r\nexit\r\n",
-     encrypt_prompts + numerals_of_long_text() + line_end + hint + hint + bye},
 };
-INSTANTIATE_TEST_SUITE_P(LineEnds, CrLfInput, testing::ValuesIn(crlf_input),
+INSTANTIATE_TEST_SUITE_P(CrLf, CrLfInput, testing::ValuesIn(crlf_input),
                          [](const auto& info) { return info.param.name; });
+
+// A text whose CR LF straddles the first and the second block of input,
+// built only by the test that needs it.
+TEST(CrLfInputAcrossBlocks, ReadsAsOneLineFeed) {
+  const std::string key_lines = "encrypt\r\n+ 0\r\n";
+  const std::size_t text_size = block - 1 - key_lines.size();
+  std::string numerals;
+  for (std::size_t i = 0; i < text_size; ++i) {
+    numerals += "1100001 ";
+  }
+  const transcript across{"AcrossBlocks",
+                          key_lines + std::string(text_size, 'a') + "\r\nexit\r\n",
+                          encrypt_prompts + numerals + line_end + hint + hint + bye};
+  expect_at_every_chunk_size(across, "\r\n");
+#if VALDREN_LINE_END_IS_CRLF
+  const program_run run = run_program(across.input);
+  EXPECT_TRUE(same_bytes(run.output, banner + across.output_after_banner));
+  EXPECT_EQ(run.exit_status, 0);
+#endif
+}
 
 TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
   const program_run run = run_program(
@@ -389,10 +400,12 @@ TEST(Dialogue, LongLinesComeBackWhole) {
     numerals += digits.substr(digits.find('1')) + ' ';
   }
   const program_run encrypted = run_program("encrypt\n+ 1\n" + text + "\n");
-  EXPECT_TRUE(encrypted.output == banner + encrypt_prompts + numerals + line_end + hint + bye);
+  EXPECT_TRUE(
+      same_bytes(encrypted.output, banner + encrypt_prompts + numerals + line_end + hint + bye));
 
   const program_run decrypted = run_program("decrypt\n" + numerals + "\n+ 1\n");
-  EXPECT_TRUE(decrypted.output == banner + decrypt_prompts + text + line_end + hint + bye);
+  EXPECT_TRUE(
+      same_bytes(decrypted.output, banner + decrypt_prompts + text + line_end + hint + bye));
 }
 
 }  // namespace

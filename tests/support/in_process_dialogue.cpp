@@ -12,7 +12,21 @@
 #include "plain_readings.h"
 #include "redirected_console.h"
 
-using namespace dialogue_texts;
+using dialogue_texts::banner;
+using dialogue_texts::hint;
+using dialogue_texts::bye;
+using dialogue_texts::encrypt_key_prompt;
+using dialogue_texts::encrypt_text_prompt;
+using dialogue_texts::invalid_key;
+using dialogue_texts::decrypt_numerals_prompt;
+using dialogue_texts::decrypt_key_prompt;
+using dialogue_texts::not_a_number_error;
+using dialogue_texts::out_of_range_error;
+using dialogue_texts::lost_warning;
+using dialogue_texts::ignored_warning;
+using dialogue_texts::not_numerals_warning;
+using dialogue_texts::sign_warning;
+using dialogue_texts::input_ended_warning;
 
 in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t block_size,
                               std::string_view line_end, bool looks_ahead,
@@ -103,7 +117,7 @@ void reference_encrypt(reference_input& in, std::ostream& out) {
       ++lost;
     }
   }
-  out << line_end;
+  out << dialogue_texts::line_end;  // whatever ended the input's lines
   if (const shown_text shown = shown_of_dropped(rest_of_key_line); !shown.kept.empty()) {
     in.errors += ignored_warning(quote(shown.kept) + (shown.cut_short ? "..." : ""));
   }
@@ -166,7 +180,7 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
   for (const unsigned char value : numerals.values) {
     out << static_cast<char>(static_cast<unsigned char>((value + undo) & 0xFF));
   }
-  out << line_end;
+  out << dialogue_texts::line_end;  // whatever ended the input's lines
   if (const std::size_t count = numerals.not_numerals.size(); count != 0) {
     const std::string& first = numerals.not_numerals.front();
     const std::string shown = quote(first.substr(0, 20)) + (first.size() > 20 ? "..." : "");
@@ -185,8 +199,8 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
 
 }  // namespace
 
-in_process_run reference_dialogue(std::string input, std::string_view line_end_read) {
-  if (line_end_read == "\r\n") {
+in_process_run reference_dialogue(std::string input, std::string_view line_end) {
+  if (line_end == "\r\n") {
     input = without_cr_before_lf(input);
   }
   reference_input in{std::istringstream(input), "", false};

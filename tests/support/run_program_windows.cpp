@@ -115,6 +115,9 @@ unsigned long this_process_id() {
   return static_cast<unsigned long>(GetCurrentProcessId());
 }
 
+namespace {
+
+// Why the platform can't make the setup, or nullptr.
 const char* why_unsupported(const program_setup& setup) {
   if (setup.input_from == input_kind::directory) {
     return "Windows opens no folder as a program's standard input";
@@ -122,7 +125,8 @@ const char* why_unsupported(const program_setup& setup) {
   if (setup.output_to == output_kind::full_device) {
     return "Windows has no device that is always full";
   }
-  if (setup.output_to == output_kind::pipe_reader_leaves && !setup.broken_pipe_signal_ignored) {
+  if (setup.output_to == output_kind::pipe_reader_leaves &&
+      setup.broken_pipe != broken_pipe_signal::ignored) {
     return "Windows has no signal for a write to a pipe without a reader";
   }
   if (setup.memory_limit > 0) {
@@ -130,6 +134,8 @@ const char* why_unsupported(const program_setup& setup) {
   }
   return nullptr;
 }
+
+}  // namespace
 
 program_run run_program(const program_setup& setup) {
   if (const char* why = why_unsupported(setup)) {
@@ -175,7 +181,7 @@ struct program_session::process {
 };
 
 // Windows has no broken-pipe signal: such a write only fails.
-program_session::program_session(bool) : process_(std::make_unique<process>()) {
+program_session::program_session(broken_pipe_signal) : process_(std::make_unique<process>()) {
   HANDLE input = nullptr;
   HANDLE output = nullptr;
   make_pipe(input, process_->to_program, process_->to_program);

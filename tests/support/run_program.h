@@ -1,9 +1,11 @@
 // Runs the built valdren as its users do: a given standard input, and its
 // whole standard output, standard error and exit status. The program is
 // started the platform's way, in run_program_posix.cpp or
-// run_program_windows.cpp.
-#ifndef VALDREN_TESTS_RUN_PROGRAM_H_
-#define VALDREN_TESTS_RUN_PROGRAM_H_
+// run_program_windows.cpp. A setup that the platform can't make (a full
+// device, a signal, an address-space cap on Windows) fails the test, so
+// the tests that need one are built only where it can be made.
+#ifndef VALDREN_TESTS_SUPPORT_RUN_PROGRAM_H_
+#define VALDREN_TESTS_SUPPORT_RUN_PROGRAM_H_
 
 #include <memory>
 #include <string>
@@ -22,14 +24,17 @@ enum class output_kind {
   pipe_reader_leaves,
 };
 
+// What a write to a pipe whose reader has gone does: the signal it raises
+// ends the program, as it does unless ignored, or, ignored, it only fails
+// the write. Windows has no such signal, and always fails the write.
+enum class broken_pipe_signal { ends_the_program, ignored };
+
 struct program_setup {
   std::string input;
   input_kind input_from = input_kind::text;
   output_kind output_to = output_kind::file;
   long pipe_reader_takes = 0;
-  // Whether the signal that a write to a pipe without a reader raises ends
-  // the program, as it does unless ignored, or only fails the write.
-  bool broken_pipe_signal_ignored = false;
+  broken_pipe_signal broken_pipe = broken_pipe_signal::ends_the_program;
   // A cap on the address space, in bytes; 0 for none.
   long memory_limit = 0;
 };
@@ -39,10 +44,6 @@ struct program_run {
   std::string errors;
   int exit_status;  // 128 plus the signal number when a signal ended it
 };
-
-// Why the setup means nothing on this platform, or nullptr; a test skips
-// with it.
-const char* why_unsupported(const program_setup& setup);
 
 program_run run_program(const program_setup& setup);
 inline program_run run_program(const std::string& input) {
@@ -54,9 +55,7 @@ inline program_run run_program(const std::string& input) {
 // arrived, and input stays open in between.
 class program_session {
  public:
-  // With the broken-pipe signal ignored, a reader that goes away only fails
-  // the program's writes.
-  explicit program_session(bool broken_pipe_signal_ignored = false);
+  explicit program_session(broken_pipe_signal broken_pipe = broken_pipe_signal::ends_the_program);
   ~program_session();
   program_session(const program_session&) = delete;
   program_session& operator=(const program_session&) = delete;
@@ -79,4 +78,4 @@ class program_session {
   std::unique_ptr<process> process_;
 };
 
-#endif  // VALDREN_TESTS_RUN_PROGRAM_H_
+#endif  // VALDREN_TESTS_SUPPORT_RUN_PROGRAM_H_

@@ -40,8 +40,8 @@ int exit_status(pid_t child) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-[[noreturn]] void exec_valdren(bool broken_pipe_signal_ignored) {
-  std::signal(SIGPIPE, broken_pipe_signal_ignored ? SIG_IGN : SIG_DFL);
+[[noreturn]] void exec_valdren(broken_pipe_signal broken_pipe) {
+  std::signal(SIGPIPE, broken_pipe == broken_pipe_signal::ignored ? SIG_IGN : SIG_DFL);
   execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -90,10 +90,6 @@ unsigned long this_process_id() {
   return static_cast<unsigned long>(getpid());
 }
 
-const char* why_unsupported(const program_setup&) {
-  return nullptr;
-}
-
 program_run run_program(const program_setup& setup) {
   const std::string input_path = temp_path("input");
   const std::string output_path = temp_path("output");
@@ -119,7 +115,7 @@ program_run run_program(const program_setup& setup) {
     if (setup.memory_limit > 0) {
       limit_memory(setup.memory_limit);
     }
-    exec_valdren(setup.broken_pipe_signal_ignored);
+    exec_valdren(setup.broken_pipe);
   }
   std::string output;
   if (piped) {
@@ -144,7 +140,7 @@ struct program_session::process {
   std::string errors_path = temp_path("session_errors");
 };
 
-program_session::program_session(bool broken_pipe_signal_ignored)
+program_session::program_session(broken_pipe_signal broken_pipe)
     : process_(std::make_unique<process>()) {
   int input[2];
   int output[2];
@@ -159,7 +155,7 @@ program_session::program_session(bool broken_pipe_signal_ignored)
     move_descriptor(input[0], STDIN_FILENO);
     move_descriptor(output[1], STDOUT_FILENO);
     redirect(process_->errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
-    exec_valdren(broken_pipe_signal_ignored);
+    exec_valdren(broken_pipe);
   }
   close(input[0]);
   close(output[1]);
