@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The binary numeral of value, held as an int whose decimal digits are its
+// The binary numeral of `value`, held as an int whose decimal digits are its
 // binary digits: 65 gives 1000001. Values of 0 or less give 0. An int holds
 // ten such digits, so for values above 1023 only the low ten binary digits
 // are kept.
@@ -21,10 +21,10 @@ struct numeral_scan {
   char* out;
 };
 
-// Converts numerals that lie in [begin, end) as encryption writes them: each
-// after a single space, and ended by white space. From begin, as long as
-// they stand so, writes the low eight bits of each one's value at out, up to
-// out_end, and stops at the space before the first it leaves, whose digits
+// Converts numerals that lie in [`begin`, `end`) as encryption writes them:
+// each after a single space, and ended by white space. From `begin`, as long
+// as they stand so, writes the low eight bits of each one's value at `out`,
+// up to `out_end`, and stops at the space before the first it leaves, whose digits
 // need another look: more than fifteen of them, or a byte that is neither
 // 0 nor 1, which the reader is told of.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,

@@ -24,8 +24,8 @@ class byte_blocks {
   void append(const char* bytes, std::size_t count);
   std::size_t size() const;
 
-  // Room at the end to write bytes into, at least one byte; commit(count)
-  // keeps the first count bytes written there.
+  // Room at the end to write bytes into, at least one byte; commit(`count`)
+  // keeps the first `count` bytes written there.
   std::span<char> room() {
     if (next_ == end_) {
       add_block();
@@ -34,9 +34,9 @@ class byte_blocks {
   }
   void commit(std::size_t count) { next_ += count; }
 
-  // Calls visit(bytes, count) on the bytes in order, a block or part of one
-  // at a time, until all are visited: visit returns how many of the count
-  // bytes it took, at least one. What it took is released once it returns,
+  // Calls `visit`(bytes, count) on the bytes in order, a block or part of
+  // one at a time, until all are visited: `visit` returns how many of the
+  // count bytes it took, at least one. What it took is released once it returns,
   // so that it can be held elsewhere without being held twice.
   template <typename Visit>
   void drain(Visit visit);
@@ -53,8 +53,8 @@ class byte_blocks {
   // Gives back the pages past the last byte, which a huge page may have
   // filled in without being asked.
   void release_unused_pages();
-  // Releases the whole pages among the first count bytes of a block of
-  // pages from the system, and returns how many bytes that was.
+  // Releases the whole pages among the first `count` bytes of `pages`, a
+  // block of pages from the system, and returns how many bytes that was.
   static std::size_t release_front(block& pages, std::size_t count);
 
   std::vector<block> blocks_;

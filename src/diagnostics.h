@@ -11,13 +11,13 @@
 #include "console_input.h"
 #include "shift_key.h"
 
-// Writes "valdren: `what`: `why`" and returns the exit status of a failure.
+// Writes "valdren: " `what` ": " `why` and returns the exit status of a failure.
 int report_error(std::string_view what, std::string_view why);
 
 // Says that memory ran out and returns the exit status of a failure.
 int report_out_of_memory();
 
-// Says why a key amount couldn't be read, if it couldn't.
+// Says why a key amount couldn't be read, if `fault` says it couldn't.
 void report_amount_fault(amount_fault fault);
 
 // `shown` in double quotes, each byte outside printable ASCII, each quote

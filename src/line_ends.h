@@ -12,7 +12,7 @@
 // reaches its reader as soon as it is whole.
 std::ostream& end_line(std::ostream& out);
 
-// Folds each CR LF in [begin, end) into a line feed, moving what follows
+// Folds each CR LF in [`begin`, `end`) into a line feed, moving what follows
 // forward, and returns the new end.
 char* fold_crlf(char* begin, char* end);
 

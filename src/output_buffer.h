@@ -9,7 +9,7 @@
 #include <memory>
 #include <streambuf>
 
-// Where output goes: writes up to count bytes and returns how many, or -1
+// Where output goes: writes up to `count` of `bytes` and returns how many, or -1
 // with errno set when the write failed.
 using output_sink = std::function<long(const char* bytes, std::size_t count)>;
 

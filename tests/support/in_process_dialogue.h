@@ -27,7 +27,7 @@ in_process_run run_in_process(std::string input, std::size_t chunk,
                               bool looks_ahead = true,
                               std::size_t output_size = output_buffer::default_buffer_size);
 
-// What the dialogue must write for input, whose line end is line_end, on
+// What the dialogue must write for `input`, whose line end is `line_end`, on
 // standard output and standard error, and its exit status, worked out with
 // nothing but the standard library's own extraction from an
 // std::istringstream. Input in memory can't fail, so no read error is told.

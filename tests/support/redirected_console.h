@@ -15,8 +15,9 @@
 #include "input_buffer.h"
 #include "output_buffer.h"
 
-// Hands out input at most chunk bytes at a time, as a pipe may, and lets
-// the reader look ahead, as a regular file does, or not, as a pipe doesn't.
+// Hands out `input` at most `chunk` bytes at a time, as a pipe may, and lets
+// the reader look ahead if `looks_ahead`, as a regular file does, or not, as
+// a pipe doesn't.
 input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead = true);
 
 class redirected_console {

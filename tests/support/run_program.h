@@ -20,7 +20,7 @@ enum class input_kind {
 enum class output_kind {
   file,         // read back once the program ends
   full_device,  // /dev/full: every write fails
-  // A pipe whose reader takes pipe_reader_takes bytes and goes away.
+  // A pipe whose reader takes `pipe_reader_takes` bytes and goes away.
   pipe_reader_leaves,
 };
 
@@ -61,7 +61,7 @@ class program_session {
   program_session& operator=(const program_session&) = delete;
 
   void type(const std::string& keys);
-  // What arrives until it ends with ending, or until a few seconds pass
+  // What arrives until it ends with `ending`, or until a few seconds pass
   // without it, so that a program that waits without prompting fails the
   // test rather than hanging it.
   std::string read_until(const std::string& ending);
