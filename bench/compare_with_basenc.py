@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times valdren against basenc on the same text, and checks the figures.
 
-Makes a line of random printable ASCII, encrypts it with valdren under the
-key "+ 3" and decrypts the numerals back, and runs `basenc --base2msbf -w0`
+Makes a line of random printable ASCII (64 MiB unless --size says), encrypts
+it with valdren under the key "+ 3" and decrypts the numerals back, and runs `basenc --base2msbf -w0`
 and `basenc -d --base2msbf` on the same text, in alternating pairs, fed
 from a file (`prog < FILE > /dev/null`) or through pipes
 (`cat FILE | prog | cat > /dev/null`). Quotes the median of the pairs'
@@ -10,8 +10,13 @@ ratios, valdren's peak resident memory per byte of text (from
 /usr/bin/time), through pipes also `cat | cat | cat` as the floor, and with
 --scaling the time per MiB for lines from 1 MiB to 256 MiB. With --scale it
 also times the large inputs from a file: a 1 GiB line to encrypt, and the
-256 Mi numerals of a 256 MiB line to decrypt. Every valdren result is
-checked byte for byte. Exits with status 1 if a "must" figure is missed.
+256 Mi numerals of a 256 MiB line to decrypt, which takes a few minutes
+and up to 10 GiB in the temporary folder (TMPDIR sets it). Every valdren
+result is checked byte for byte.
+
+The closing table gives each figure a "must", the limit it has to meet,
+and a "target", the one it aims for; "met" says which it met, or NO.
+Exits with status 1 if a "must" figure is missed.
 
 With --baseline, it also times this build against another one in the same
 way, as the ratio of their times: the build before a change, or the same
@@ -19,7 +24,8 @@ source built with another compiler or standard library. It may be given
 more than once.
 
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
-                                    [--via file|pipe|both] [--scaling] [--scale]
+                                    [--size 64] [--via file|pipe|both]
+                                    [--scaling] [--scale]
                                     [--baseline OTHER_VALDREN ...]
 """
 
@@ -98,7 +104,7 @@ class Inputs:
     """A text of one size, valdren's inputs for it (the command repeated
     `lines` times in one session), and its checked numerals."""
 
-    def __init__(self, folder, valdren, size, lines=1, seed=1):
+    def __init__(self, folder, valdren, size, lines=1, seed=1, decrypts=True):
         self.size, self.lines = size, lines
         self.text = make_text(size, seed)
         self.text_path = self.write(folder, "text", [self.text])
@@ -109,6 +115,12 @@ class Inputs:
         encrypt_once = self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"])
         self.numerals_path = os.path.join(folder, f"numerals-{size}")
         run([valdren], encrypt_once, "file", self.numerals_path)
+        os.remove(encrypt_once)
+        self.decrypt_path = None
+        if decrypts:
+            self.make_decryption(folder, valdren)
+
+    def make_decryption(self, folder, valdren):
         start, end = line_after(self.numerals_path, TEXT_PROMPT)
         with open(self.numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
                                                               access=mmap.ACCESS_READ) as m:
@@ -116,11 +128,10 @@ class Inputs:
             self.check_numerals(numerals)
             decrypt_block = [b"decrypt\n", numerals, b"\n+ 3\n"]
             decrypt_once = self.write(folder, "decrypt-once", decrypt_block)
-            self.decrypt_path = self.write(folder, "decrypt", decrypt_block * lines)
+            self.decrypt_path = self.write(folder, "decrypt", decrypt_block * self.lines)
             numerals.release()
         self.check_decryption(folder, valdren, decrypt_once)
-        for path in (encrypt_once, decrypt_once):
-            os.remove(path)
+        os.remove(decrypt_once)
 
     def write(self, folder, name, pieces):
         path = os.path.join(folder, f"{name}-{self.size}")
@@ -149,19 +160,22 @@ class Inputs:
 
     def remove(self):
         for path in (self.text_path, self.encrypt_path, self.decrypt_path, self.numerals_path):
-            os.remove(path)
+            if path is not None:
+                os.remove(path)
 
 
-def paired_ratio(name, ours, theirs, runs):
-    """Runs ours and theirs (functions returning seconds) in alternating
-    pairs and returns the median of the pairs' ratios."""
+def paired_ratio(names, ours, theirs, runs):
+    """Runs ours and theirs (functions returning seconds), named by the pair
+    `names`, in alternating pairs and returns the median of the pairs'
+    ratios and of each one's times."""
     ratios, our_times, their_times = [], [], []
     for _ in range(runs):
         our_times.append(ours())
         their_times.append(theirs())
         ratios.append(our_times[-1] / their_times[-1])
-    print(f"  {name}\n    first  " + " ".join(f"{t:.3f}" for t in our_times) +
-          "\n    second " + " ".join(f"{t:.3f}" for t in their_times))
+    width = max(len(name) for name in names)
+    for name, times in zip(names, (our_times, their_times)):
+        print(f"    {name:<{width}}  " + " ".join(f"{t:.3f}" for t in times))
     return statistics.median(ratios), statistics.median(our_times), statistics.median(their_times)
 
 
@@ -171,7 +185,8 @@ def compare_builds(inputs, valdren, baseline, via, runs):
           f", {runs} alternating pairs (seconds):")
     rows = []
     for figure, path in (("encrypt", inputs.encrypt_path), ("decrypt", inputs.decrypt_path)):
-        ratio, ours, theirs = paired_ratio(f"{figure}: this build vs the baseline",
+        print(f"  {figure}")
+        ratio, ours, theirs = paired_ratio((f"this build ({valdren})", f"baseline ({baseline})"),
                                            lambda: run([valdren], path, via),
                                            lambda: run([baseline], path, via), runs)
         rows.append((f"{figure} time / {baseline}'s", via, ratio, "x",
@@ -188,16 +203,17 @@ def compare(inputs, valdren, basenc_encoded, via, runs):
              lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via)),
             ("decrypt", lambda: run([valdren], inputs.decrypt_path, via),
              lambda: run(["basenc", "-d", "--base2msbf"], basenc_encoded, via))):
-        ratio, our_median, their_median = paired_ratio(f"valdren {figure} vs basenc", ours, theirs,
-                                                       runs)
+        print(f"  {figure}")
+        ratio, our_median, their_median = paired_ratio(("valdren", "basenc"), ours, theirs, runs)
         rows.append((f"{figure} time / basenc's", via, ratio, "x",
                      f"{our_median:.3f} s vs {their_median:.3f} s", LIMITS[via][figure]))
     if via == "pipe":
         # Encryption reads its whole line before it writes, so through pipes
         # it can't beat moving its input and then its output; this is that
         # floor, on the volume it writes.
+        print("  moving the numerals alone")
         floor, _, _ = paired_ratio(
-            "cat NUMERALS | cat | cat vs basenc encrypting",
+            ("cat NUMERALS | cat | cat", "basenc encrypting"),
             lambda: run(["cat"], inputs.numerals_path, via),
             lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via), runs)
         rows.append(("floor: `cat NUMERALS \\| cat \\| cat` / basenc encrypt's", via, floor,
@@ -259,7 +275,7 @@ def scale(folder, valdren, runs):
     rows = []
     print(f"\nLarge inputs, fed from a file, {runs} alternating pairs (seconds):")
     for figure, size in (("encrypt", 1024 * MIB), ("decrypt", 256 * MIB)):
-        inputs = Inputs(folder, valdren, size, seed=size)
+        inputs = Inputs(folder, valdren, size, seed=size, decrypts=figure == "decrypt")
         if figure == "encrypt":
             ours = lambda: run([valdren], inputs.encrypt_path, "file")
             theirs = lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file")
@@ -270,8 +286,8 @@ def scale(folder, valdren, runs):
             ours = lambda: run([valdren], inputs.decrypt_path, "file")
             theirs = lambda: run(["basenc", "-d", "--base2msbf"], encoded, "file")
             what = "256 Mi numerals"
-        ratio, our_median, their_median = paired_ratio(f"valdren {figure} vs basenc, {what}",
-                                                       ours, theirs, runs)
+        print(f"  {figure} {what}")
+        ratio, our_median, their_median = paired_ratio(("valdren", "basenc"), ours, theirs, runs)
         rows.append((f"{figure} time / basenc's, {what}", "file", ratio, "x",
                      f"{our_median:.3f} s vs {their_median:.3f} s", SCALE_LIMITS[figure]))
         inputs.remove()
@@ -281,24 +297,33 @@ def scale(folder, valdren, runs):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--valdren", default="build/valdren")
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--via", choices=("file", "pipe", "both"), default="both")
+    parser = argparse.ArgumentParser(
+        description=__doc__.split("\n\n")[0],
+        epilog="The table's must is the limit a figure has to meet and target the one it "
+               "aims for; a must that is missed shows NO, and the script then exits with "
+               "status 1.",
+        formatter_class=argparse.ArgumentDefaultsHelpFormatter)
+    parser.add_argument("--valdren", default="build/valdren", help="the valdren to time")
+    parser.add_argument("--runs", type=int, default=5, help="alternating pairs per figure")
+    parser.add_argument("--size", type=int, default=64, metavar="MIB",
+                        help="the line's size for the main figures, in MiB")
+    parser.add_argument("--via", choices=("file", "pipe", "both"), default="both",
+                        help="feed from a file, through pipes, or both")
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
     parser.add_argument("--scale", action="store_true",
-                        help="also time a 1 GiB line and 256 Mi numerals")
+                        help="also time a 1 GiB line and 256 Mi numerals: a few minutes, and "
+                             "up to 10 GiB in TMPDIR")
     parser.add_argument("--baseline", metavar="VALDREN", action="append", default=[],
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
 
     describe_machine()
-    print("64 MiB of printable ASCII on one line, key '+ 3', output thrown away")
+    print(f"{args.size} MiB of printable ASCII on one line, key '+ 3', output thrown away")
     rows = []
     with tempfile.TemporaryDirectory() as folder:
-        inputs = Inputs(folder, valdren, 64 * MIB)
+        inputs = Inputs(folder, valdren, args.size * MIB)
         basenc_encoded = os.path.join(folder, "basenc-encoded")
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
         for via in (("file", "pipe") if args.via == "both" else (args.via,)):
