@@ -18,34 +18,77 @@ namespace platform {
 const std::string_view text_line_end = "\r\n";
 
 void prepare_standard_streams() {
-  // The C runtime's text mode would turn a decrypted byte 10 into two bytes
-  // and end input at a Ctrl-Z in a file; in binary mode every byte is data,
-  // and the program reads and writes its line ends itself.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
+  // Standard input and output are read and written with the system's own
+  // calls, byte for byte. Standard error goes through the C runtime, whose
+  // text mode would write each line feed as CR LF: the program writes its
+  // line ends itself, so it is set to binary mode.
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
 namespace {
 
-bool input_is_console() {
+// The errno that POSIX gives for the failure `error` that Windows reports,
+// so that the messages read the same on every platform.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+      return EPIPE;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
+  }
+}
+
+// A handle the process was started without is null; reading or writing it
+// fails as a closed descriptor does.
+HANDLE standard_handle(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool is_console(HANDLE handle) {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace
 
 long read_standard_input(char* into, std::size_t room) {
-  const bool console = input_is_console();
+  const HANDLE input = standard_handle(STD_INPUT_HANDLE);
+  if (input == nullptr) {
+    errno = EBADF;
+    return -1;
+  }
+  const bool console = is_console(input);
   // A console hands over a line at a time, and older ones refuse reads much
-  // larger than that. _read counts in an unsigned int.
+  // larger than that. ReadFile counts in a DWORD.
   const std::size_t most = console ? std::size_t{16} << 10 : std::size_t{1} << 30;
-  const int got = _read(_fileno(stdin), into, static_cast<unsigned>(std::min(room, most)));
+  DWORD got = 0;
+  if (ReadFile(input, into, static_cast<DWORD>(std::min(room, most)), &got, nullptr) == 0) {
+    const DWORD error = GetLastError();
+    // A pipe whose writer has gone has simply ended.
+    if (error == ERROR_BROKEN_PIPE) {
+      return 0;
+    }
+    errno = errno_of(error);
+    return -1;
+  }
   // A console has no end of input of its own; its user types a Ctrl-Z line.
-  if (console && got > 0 && ends_console_input({into, static_cast<std::size_t>(got)})) {
+  if (console && ends_console_input({into, static_cast<std::size_t>(got)})) {
     return 0;
   }
-  return got;
+  return static_cast<long>(got);
 }
 
 long peek_standard_input(std::uint64_t, char*, std::size_t) {
@@ -54,18 +97,24 @@ long peek_standard_input(std::uint64_t, char*, std::size_t) {
   return -1;
 }
 
+// The C runtime's _write, once a pipe's reader has gone in the middle of a
+// write, may report EINVAL and lose the system's reason; the system's own
+// call keeps it.
 long write_standard_output(const char* bytes, std::size_t count) {
-  // _write counts in an unsigned int.
-  const auto most = static_cast<unsigned>(std::min(count, std::size_t{1} << 30));
-  const int wrote = _write(_fileno(stdout), bytes, most);
-  // The C runtime says EINVAL for a pipe whose reader has gone; the
-  // system's own error, which it keeps beside errno, tells.
-  const unsigned long system_error = _doserrno;
-  if (wrote < 0 && (system_error == ERROR_NO_DATA || system_error == ERROR_BROKEN_PIPE ||
-                    system_error == ERROR_PIPE_NOT_CONNECTED)) {
-    errno = EPIPE;
+  const HANDLE output = standard_handle(STD_OUTPUT_HANDLE);
+  if (output == nullptr) {
+    errno = EBADF;
+    return -1;
   }
-  return wrote;
+  // Older consoles refuse writes much larger than a line or two, as they do
+  // reads. WriteFile counts in a DWORD.
+  const std::size_t most = is_console(output) ? std::size_t{16} << 10 : std::size_t{1} << 30;
+  DWORD wrote = 0;
+  if (WriteFile(output, bytes, static_cast<DWORD>(std::min(count, most)), &wrote, nullptr) == 0) {
+    errno = errno_of(GetLastError());
+    return -1;
+  }
+  return static_cast<long>(wrote);
 }
 
 std::size_t page_size() {
