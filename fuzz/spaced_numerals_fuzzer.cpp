@@ -1,7 +1,9 @@
-// Converts numerals where they lie, as decryption's fast path does, and
-// requires exactly what a plain reading of its rule gives: from the start,
-// each numeral after a single space, of 1 to 15 binary digits ended by white
-// space, while more than sixteen bytes are left and the output has room.
+// Converts numerals where they lie, as decryption's fast path does, both
+// sixteen bytes at once where the CPU allows and one numeral at a time, and
+// requires of each exactly what a plain reading of its rule gives: from the
+// start, each numeral after a single space, of 1 to 15 binary digits ended
+// by white space, while more than sixteen bytes are left and the output has
+// room.
 //
 // The first byte sets the output's room; the rest are the bytes scanned,
 // kept at the very end of an allocation of their size, so that a read past
@@ -73,16 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count != 0) {
     std::memcpy(bytes.get(), data + 1, count);
   }
-  const std::unique_ptr<char[]> out(new char[room]);
-  const numeral_scan scanned =
-      low_bytes_of_spaced_numerals(bytes.get(), bytes.get() + count, out.get(), out.get() + room);
   const plain_scan expected = scan_plainly(bytes.get(), count, room);
-  const auto stop = static_cast<std::size_t>(scanned.stop - bytes.get());
-  const std::string low_bytes(out.get(), scanned.out);
-  if (stop != expected.stop || low_bytes != expected.low_bytes) {
-    std::fprintf(stderr, "stopped at %zu with %zu bytes, the plain scan at %zu with %zu\n", stop,
-                 low_bytes.size(), expected.stop, expected.low_bytes.size());
-    std::abort();
+  const std::unique_ptr<char[]> out(new char[room]);
+  for (const auto scan : {low_bytes_of_spaced_numerals, low_bytes_of_spaced_numerals_one_at_a_time}) {
+    const numeral_scan scanned = scan(bytes.get(), bytes.get() + count, out.get(), out.get() + room);
+    const auto stop = static_cast<std::size_t>(scanned.stop - bytes.get());
+    const std::string low_bytes(out.get(), scanned.out);
+    if (stop != expected.stop || low_bytes != expected.low_bytes) {
+      std::fprintf(stderr, "%s stopped at %zu with %zu bytes, the plain scan at %zu with %zu\n",
+                   scan == low_bytes_of_spaced_numerals ? "the build's scan" : "one at a time",
+                   stop, low_bytes.size(), expected.stop, expected.low_bytes.size());
+      std::abort();
+    }
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "byte_lanes.h"
+#include "sixteen_bytes.h"
 #include "white_space.h"
 
 namespace {
@@ -105,45 +106,123 @@ int Binary_to_Decimal(std::string digits) {
   return static_cast<int>(static_cast<std::uint32_t>(value));
 }
 
-// Each numeral costs one or two loads and no branch on its digits. Only the
-// low eight bits are kept, which the last eight digits hold.
-numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
-                                          const char* out_end) {
+namespace {
+
+// Converts the numeral after `space`, as encryption writes it, into `out`,
+// and returns the byte after it, where the next step starts; or `space`,
+// where there is none. A step reads sixteen bytes past the space: up to
+// fifteen digits and the white space that ends them. Each numeral costs one
+// or two loads and no branch on its digits. Only the low eight bits are
+// kept, which the last eight digits hold.
+const char* one_spaced_numeral(const char* space, char* out) {
+  const std::uint64_t first_eight = eight_bytes_at(space + 1);
+  std::uint64_t ends = bytes_below_0x21(first_eight);
+  std::size_t length = 0;
+  std::uint64_t not_digits = 0;
+  std::uint64_t last_eight = 0;  // the last eight digits, or all with zeros after them
+  std::size_t missing = 0;       // digits short of eight
+  if (ends != 0) {
+    length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    const std::uint64_t digits = first_bytes(length);
+    last_eight = first_eight & digits;
+    not_digits = not_binary_digits(last_eight) & digits;
+    missing = 8 - length;
+  } else {
+    const std::uint64_t next_eight = eight_bytes_at(space + 9);
+    ends = bytes_below_0x21(next_eight);
+    if (ends == 0) {
+      return space;
+    }
+    length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+    not_digits = not_binary_digits(first_eight) |
+                 (not_binary_digits(next_eight) & first_bytes(length - 8));
+    last_eight = eight_bytes_at(space + 1 + length - 8);
+  }
+  if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
+    return space;
+  }
+  *out = static_cast<char>(value_of_eight_binary_digits(last_eight) >> missing);
+  return space + 1 + length;
+}
+
+// The value of the `length` binary digits that end at `stop`, of which at
+// least eight bytes lie before it, modulo 256.
+char low_byte_of_digits_before(const char* stop, std::size_t length) {
+  const std::size_t missing = length < 8 ? 8 - length : 0;
+  // The bytes before the numeral are the low ones, loaded little-endian.
+  const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << 8 * missing;
+  return static_cast<char>(value_of_eight_binary_digits(digits));
+}
+
+// The numerals after `space` whose ending spaces lie in the blocks of
+// sixteen bytes that follow it, as many blocks as stand whole, that the CPU
+// classes at once; each numeral then costs a few instructions, and no
+// branch on its digits or its length. Takes the numerals that one step at a
+// time would take, and stops before the first that it leaves to those steps:
+// one cut by another byte, even a line end, a longer one, or one with less
+// than sixteen bytes after its space. Needs seven bytes of the buffer before
+// `space`, and sixteen bytes of room at `out` for each block.
+template <sixteen_byte_classes (*classes_of)(const char*)>
+numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
+                                       const char* out_end) {
+  const char* start = space + 1;  // of the next numeral
+  for (const char* block = start; end - block >= 16 && out_end - out >= 16; block += 16) {
+    const sixteen_byte_classes classes = classes_of(block);
+    const std::uint32_t before_others =
+        classes.others == 0 ? 0xFFFF : (1U << std::countr_zero(classes.others)) - 1;
+    for (std::uint32_t ends = classes.spaces & before_others; ends != 0; ends &= ends - 1) {
+      const char* stop = block + std::countr_zero(ends);
+      const auto length = static_cast<std::size_t>(stop - start);
+      if (length == 0 || length > 15 || end - start < 16) {
+        return {start - 1, out};
+      }
+      *out++ = low_byte_of_digits_before(stop, length);
+      start = stop + 1;
+    }
+    if (classes.others != 0) {
+      break;
+    }
+  }
+  return {start - 1, out};
+}
+
+template <bool by_blocks>
+numeral_scan spaced_numerals(const char* begin, const char* end, char* out, const char* out_end) {
   if constexpr (std::endian::native != std::endian::little) {
     return {begin, out};
   }
-  // A step reads sixteen bytes past the space: up to fifteen digits and the
-  // white space that ends them.
   const char* space = begin;
   while (end - space > 16 && out != out_end && *space == ' ') {
-    const std::uint64_t first_eight = eight_bytes_at(space + 1);
-    std::uint64_t ends = bytes_below_0x21(first_eight);
-    std::size_t length = 0;
-    std::uint64_t not_digits = 0;
-    std::uint64_t last_eight = 0;  // the last eight digits, or all with zeros after them
-    std::size_t missing = 0;       // digits short of eight
-    if (ends != 0) {
-      length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-      const std::uint64_t digits = first_bytes(length);
-      last_eight = first_eight & digits;
-      not_digits = not_binary_digits(last_eight) & digits;
-      missing = 8 - length;
-    } else {
-      const std::uint64_t next_eight = eight_bytes_at(space + 9);
-      ends = bytes_below_0x21(next_eight);
-      if (ends == 0) {
-        break;
+    if constexpr (by_blocks) {
+      if (space - begin >= 7 && out_end - out >= 16) {
+        const numeral_scan blocks =
+            spaced_numerals_by_blocks<chosen_lanes::classes_of_sixteen_bytes>(space, end, out,
+                                                                             out_end);
+        if (blocks.out != out) {
+          space = blocks.stop;
+          out = blocks.out;
+          continue;
+        }
       }
-      length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-      not_digits = not_binary_digits(first_eight) |
-                   (not_binary_digits(next_eight) & first_bytes(length - 8));
-      last_eight = eight_bytes_at(space + 1 + length - 8);
     }
-    if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
+    const char* next = one_spaced_numeral(space, out);
+    if (next == space) {
       break;
     }
-    *out++ = static_cast<char>(value_of_eight_binary_digits(last_eight) >> missing);
-    space += 1 + length;
+    space = next;
+    ++out;
   }
   return {space, out};
+}
+
+}  // namespace
+
+numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
+                                          const char* out_end) {
+  return spaced_numerals<chosen_lanes::at_once>(begin, end, out, out_end);
+}
+
+numeral_scan low_bytes_of_spaced_numerals_one_at_a_time(const char* begin, const char* end,
+                                                        char* out, const char* out_end) {
+  return spaced_numerals<false>(begin, end, out, out_end);
 }

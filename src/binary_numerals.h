@@ -30,4 +30,10 @@ struct numeral_scan {
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
                                           const char* out_end);
 
+// The same, taking numerals one at a time even where the CPU could class
+// sixteen bytes at once, as builds for other CPUs do: for the tests and
+// fuzz targets to hold the two ways against each other.
+numeral_scan low_bytes_of_spaced_numerals_one_at_a_time(const char* begin, const char* end,
+                                                        char* out, const char* out_end);
+
 #endif  // VALDREN_BINARY_NUMERALS_H_

@@ -117,9 +117,17 @@ TEST(BinaryToDecimal, EveryLengthWrapsModulo2To32) {
   }
 }
 
+// The scan as the build has it, sixteen bytes at once where the CPU allows,
+// and one numeral at a time, as other CPUs take them.
+using scan_function = numeral_scan (*)(const char*, const char*, char*, const char*);
+const scan_function scans[] = {low_bytes_of_spaced_numerals,
+                               low_bytes_of_spaced_numerals_one_at_a_time};
+
 // Numerals standing in memory as encryption writes them are converted where
 // they lie; each must give what the word read and Binary_to_Decimal give,
 // and the scan must stop, untouched, at the first one it can't take whole.
+// Behind a few short numerals, the blocks of sixteen bytes take over, so
+// each case is scanned from its start and from behind them.
 TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
   const struct {
     const char* name;
@@ -146,33 +154,61 @@ TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
        0},
       {"ShortOfSixteenBytesAfterTheSpace", " 1 10 " + std::string(11, 'x'), 1},
       {"NoSpaceFirst", "1 1 1 1\n" + std::string(16, 'x'), 0},
+      {"ManyAcrossBlocks",
+       " 1100001 1 11111111 10 0 111111111111111 1010101 11 1111111 100000000 0\n" +
+           std::string(16, 'x'),
+       11},
+      {"LastSixteenBytesAreLeft", " 1 10 11 100 101 110 111 1000 1001 " + std::string(10, 'x'),
+       8},
   };
-  for (const auto& c : cases) {
-    std::string out(64, '?');
-    const char* begin = c.bytes.data();
-    const numeral_scan scanned = low_bytes_of_spaced_numerals(begin, begin + c.bytes.size(),
-                                                              out.data(), out.data() + out.size());
-    // The same words, one at a time, as the reads would take them.
-    std::string expected;
-    std::size_t stop = 0;
-    for (std::size_t n = 0; n < c.converted; ++n) {
-      const std::size_t start = stop + 1;
-      stop = c.bytes.find_first_of(" \t\n\v\f\r", start);
-      expected += static_cast<char>(Binary_to_Decimal(c.bytes.substr(start, stop - start)));
+  const std::string short_numerals = " 1 1 1 1";
+  for (const scan_function scan : scans) {
+    for (const auto& c : cases) {
+      for (const std::string& before : {std::string(), short_numerals}) {
+        const std::string bytes = before + c.bytes;
+        std::string out(64, '?');
+        const char* begin = bytes.data();
+        const numeral_scan scanned =
+            scan(begin, begin + bytes.size(), out.data(), out.data() + out.size());
+        // The same words, one at a time, as the reads would take them.
+        std::string expected;
+        std::size_t stop = 0;
+        const std::size_t converted = c.converted + (before.empty() ? 0 : 4);
+        if (!before.empty() && c.bytes[0] != ' ') {
+          continue;  // the short numerals would run into the case
+        }
+        for (std::size_t n = 0; n < converted; ++n) {
+          const std::size_t start = stop + 1;
+          stop = bytes.find_first_of(" \t\n\v\f\r", start);
+          expected += static_cast<char>(Binary_to_Decimal(bytes.substr(start, stop - start)));
+        }
+        const std::string where = std::string(c.name) + (before.empty() ? "" : " behind numerals");
+        EXPECT_EQ(std::string(out.data(), scanned.out), expected) << where;
+        EXPECT_EQ(scanned.stop - begin, static_cast<std::ptrdiff_t>(stop)) << where;
+      }
     }
-    EXPECT_EQ(std::string(out.data(), scanned.out), expected) << c.name;
-    EXPECT_EQ(scanned.stop - begin, static_cast<std::ptrdiff_t>(stop)) << c.name;
   }
 }
 
 TEST(LowBytesOfSpacedNumerals, StopWhenTheirRoomIsFull) {
-  const std::string bytes = " 1 10 11 100 101" + std::string(16, ' ');
-  char out[2];
-  const numeral_scan scanned =
-      low_bytes_of_spaced_numerals(bytes.data(), bytes.data() + bytes.size(), out, out + 2);
-  EXPECT_EQ(scanned.out, out + 2);
-  EXPECT_EQ(std::string(out, 2), "\x01\x02");
-  EXPECT_EQ(scanned.stop, bytes.data() + 5);
+  const std::string bytes = " 1 10 11 100 101 110 111 1000 1001 1010 1011 1100" +
+                            std::string(16, ' ');
+  for (const scan_function scan : scans) {
+    for (const std::size_t room : {2, 9, 10}) {
+      char out[16];
+      const numeral_scan scanned =
+          scan(bytes.data(), bytes.data() + bytes.size(), out, out + room);
+      EXPECT_EQ(scanned.out, out + room);
+      for (std::size_t i = 0; i < room; ++i) {
+        EXPECT_EQ(out[i], static_cast<char>(i + 1)) << "room " << room;
+      }
+      std::size_t stop = 0;
+      for (std::size_t i = 0; i < room; ++i) {
+        stop = bytes.find(' ', stop + 1);
+      }
+      EXPECT_EQ(scanned.stop, bytes.data() + stop) << "room " << room;
+    }
+  }
 }
 
 }  // namespace
