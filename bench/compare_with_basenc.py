@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
-"""Times valdren against basenc on the same text, and checks the figures.
+"""Times valdren against basenc and the floor on the same text, and checks the figures.
 
 Makes a line of random printable ASCII (64 MiB unless --size says), encrypts
-it with valdren under the key "+ 3" and decrypts the numerals back, and runs `basenc --base2msbf -w0`
-and `basenc -d --base2msbf` on the same text, in alternating pairs, fed
-from a file (`prog < FILE > /dev/null`) or through pipes
-(`cat FILE | prog | cat > /dev/null`). Quotes the median of the pairs'
+it with valdren under the key "+ 3" and decrypts the numerals back; runs
+`basenc --base2msbf -w0` and `basenc -d --base2msbf` on the same text, and
+the floor (bench/floor.cpp: the least work each job needs under valdren's
+design) on the same input as valdren, in alternating rounds, fed from a
+file (`prog < FILE > /dev/null`) or through pipes
+(`cat FILE | prog | cat > /dev/null`). Quotes the median of the rounds'
 ratios, valdren's peak resident memory per byte of text (from
-/usr/bin/time), through pipes also `cat | cat | cat` as the floor, and with
---scaling the time per MiB for lines from 1 MiB to 256 MiB. With --scale it
-also times the large inputs from a file: a 1 GiB line to encrypt, and the
-256 Mi numerals of a 256 MiB line to decrypt, which takes a few minutes
-and up to 10 GiB in the temporary folder (TMPDIR sets it). Every valdren
-result is checked byte for byte.
+/usr/bin/time), and with --scaling the time per MiB for lines from 1 MiB to
+256 MiB. With --scale it also times the large inputs from a file, warm and
+cold: a 1 GiB line to encrypt, and the 256 Mi numerals of a 256 MiB line to
+decrypt, which takes several minutes and up to 10 GiB in the temporary
+folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
+byte for byte.
 
 The closing table gives each figure a "must", the limit it has to meet,
 and a "target", the one it aims for; "met" says which it met, or NO.
@@ -24,8 +26,9 @@ source built with another compiler or standard library. It may be given
 more than once.
 
 Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
+                                    [--floor build-bench/bench/valdren_floor]
                                     [--size 64] [--via file|pipe|both]
-                                    [--scaling] [--scale]
+                                    [--scaling] [--scale] [--cold-seconds 5]
                                     [--baseline OTHER_VALDREN ...]
 """
 
@@ -45,14 +48,18 @@ TEXT_PROMPT = b"Please enter the encrypted text word: "
 KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space "
               b"and the number): ")
 
-# figure: (must, target), per way of feeding.
+# figure: (must, target), per way of feeding. How close valdren can come to
+# basenc depends on the CPU, which the floor's own ratio shows; the targets
+# are what valdren within 1.3x of the floor gave on an AMD EPYC.
 LIMITS = {
-    "file": {"encrypt": (0.5, 0.5), "decrypt": (0.7, 0.5),
+    "file": {"encrypt": (0.5, 0.30), "decrypt": (0.7, 0.30),
              "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
-    "pipe": {"encrypt": (0.5, 0.5), "decrypt": (0.7, 0.5),
+    "pipe": {"encrypt": (0.5, 0.45), "decrypt": (0.7, 0.30),
              "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
 }
 SCALE_LIMITS = {"encrypt": (0.7, 0.5), "decrypt": (0.8, 0.6)}
+# valdren's time over the floor's, on every figure.
+FLOOR_LIMITS = (1.3, 1.15)
 
 
 def make_text(size, seed):
@@ -164,60 +171,75 @@ class Inputs:
                 os.remove(path)
 
 
-def paired_ratio(names, ours, theirs, runs):
-    """Runs ours and theirs (functions returning seconds), named by the pair
-    `names`, in alternating pairs and returns the median of the pairs'
-    ratios and of each one's times."""
-    ratios, our_times, their_times = [], [], []
+def rounds(programs, runs, pause=0.0):
+    """Runs the programs, (name, function returning seconds) pairs, in turn,
+    `runs` rounds, and returns each one's times. With a pause, each run
+    waits that many seconds first, so that the memory the one before it
+    freed has gone cold."""
+    times = {name: [] for name, _ in programs}
     for _ in range(runs):
-        our_times.append(ours())
-        their_times.append(theirs())
-        ratios.append(our_times[-1] / their_times[-1])
-    width = max(len(name) for name in names)
-    for name, times in zip(names, (our_times, their_times)):
-        print(f"    {name:<{width}}  " + " ".join(f"{t:.3f}" for t in times))
-    return statistics.median(ratios), statistics.median(our_times), statistics.median(their_times)
+        for name, timed in programs:
+            if pause:
+                time.sleep(pause)
+            times[name].append(timed())
+    width = max(len(name) for name in times)
+    for name, seconds in times.items():
+        print(f"    {name:<{width}}  " + " ".join(f"{t:.3f}" for t in seconds))
+    return times
+
+
+def median_ratio(times, ours, theirs):
+    """The median over the rounds of ours' time over theirs'."""
+    return statistics.median(a / b for a, b in zip(times[ours], times[theirs]))
+
+
+def medians(times, *names):
+    return " vs ".join(f"{statistics.median(times[name]):.3f} s" for name in names)
 
 
 def compare_builds(inputs, valdren, baseline, via, runs):
     """valdren's time over another build's, on the same inputs."""
     print(f"\nThis build against {baseline}, fed {'from a file' if via == 'file' else 'through pipes'}"
-          f", {runs} alternating pairs (seconds):")
+          f", {runs} alternating rounds (seconds):")
     rows = []
     for figure, path in (("encrypt", inputs.encrypt_path), ("decrypt", inputs.decrypt_path)):
         print(f"  {figure}")
-        ratio, ours, theirs = paired_ratio((f"this build ({valdren})", f"baseline ({baseline})"),
-                                           lambda: run([valdren], path, via),
-                                           lambda: run([baseline], path, via), runs)
-        rows.append((f"{figure} time / {baseline}'s", via, ratio, "x",
-                     f"{ours:.3f} s vs {theirs:.3f} s", None))
+        ours, theirs = f"this build ({valdren})", f"baseline ({baseline})"
+        times = rounds(((ours, lambda: run([valdren], path, via)),
+                        (theirs, lambda: run([baseline], path, via))), runs)
+        rows.append((f"{figure} time / {baseline}'s", via, median_ratio(times, ours, theirs), "x",
+                     medians(times, ours, theirs), None))
     return rows
 
 
-def compare(inputs, valdren, basenc_encoded, via, runs):
+def figure_rows(figure, via, times, limits, floor_limits):
+    """valdren's time over basenc's and over the floor's, and the floor's
+    over basenc's, from one set of rounds."""
+    rows = [(f"{figure} time / basenc's", via, median_ratio(times, "valdren", "basenc"), "x",
+             medians(times, "valdren", "basenc"), limits)]
+    if "floor" in times:
+        rows.append((f"{figure}: floor time / basenc's", via,
+                     median_ratio(times, "floor", "basenc"), "x",
+                     medians(times, "floor", "basenc"), None))
+        rows.append((f"{figure} time / the floor's", via, median_ratio(times, "valdren", "floor"),
+                     "x", medians(times, "valdren", "floor"), floor_limits))
+    return rows
+
+
+def compare(inputs, valdren, floor, basenc_encoded, via, runs):
     print(f"\nFed {'from a file' if via == 'file' else 'through pipes'}, "
-          f"{runs} alternating pairs (seconds):")
+          f"{runs} alternating rounds (seconds):")
     rows = []
-    for figure, ours, theirs in (
-            ("encrypt", lambda: run([valdren], inputs.encrypt_path, via),
-             lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via)),
-            ("decrypt", lambda: run([valdren], inputs.decrypt_path, via),
-             lambda: run(["basenc", "-d", "--base2msbf"], basenc_encoded, via))):
+    for figure, path, basenc, basenc_input in (
+            ("encrypt", inputs.encrypt_path, ["basenc", "--base2msbf", "-w0"], inputs.text_path),
+            ("decrypt", inputs.decrypt_path, ["basenc", "-d", "--base2msbf"], basenc_encoded)):
         print(f"  {figure}")
-        ratio, our_median, their_median = paired_ratio(("valdren", "basenc"), ours, theirs, runs)
-        rows.append((f"{figure} time / basenc's", via, ratio, "x",
-                     f"{our_median:.3f} s vs {their_median:.3f} s", LIMITS[via][figure]))
-    if via == "pipe":
-        # Encryption reads its whole line before it writes, so through pipes
-        # it can't beat moving its input and then its output; this is that
-        # floor, on the volume it writes.
-        print("  moving the numerals alone")
-        floor, _, _ = paired_ratio(
-            ("cat NUMERALS | cat | cat", "basenc encrypting"),
-            lambda: run(["cat"], inputs.numerals_path, via),
-            lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, via), runs)
-        rows.append(("floor: `cat NUMERALS \\| cat \\| cat` / basenc encrypt's", via, floor,
-                     "x", "", None))
+        programs = [("valdren", lambda path=path: run([valdren], path, via)),
+                    ("basenc", lambda b=basenc, i=basenc_input: run(b, i, via))]
+        if floor:
+            programs.append(("floor", lambda path=path, f=figure: run([floor, f], path, via)))
+        times = rounds(programs, runs)
+        rows += figure_rows(figure, via, times, LIMITS[via][figure], FLOOR_LIMITS)
     for figure, path, per in (("encrypt memory", inputs.encrypt_path, "text byte"),
                               ("decrypt memory", inputs.decrypt_path, "numeral")):
         per_byte = peak_kib([valdren], path, via) * 1024 / inputs.size
@@ -268,32 +290,56 @@ def describe_machine():
     print("Ratios move between CPUs: compare figures measured in the same run only.")
 
 
-def scale(folder, valdren, runs):
+def scale(folder, valdren, floor, runs, cold_seconds):
     """The large inputs, from a file: a 1 GiB line to encrypt, and the 256 Mi
-    numerals of a 256 MiB line to decrypt, each against basenc on the same
-    text."""
+    numerals of a 256 MiB line to decrypt, each against basenc and the
+    floor on the same text; each twice, warm (right after the run before
+    freed its memory) and cold (after a pause), since fresh pages cost
+    several times more on some machines once they have gone cold."""
     rows = []
-    print(f"\nLarge inputs, fed from a file, {runs} alternating pairs (seconds):")
+    print(f"\nLarge inputs, fed from a file, {runs} alternating rounds (seconds):")
     for figure, size in (("encrypt", 1024 * MIB), ("decrypt", 256 * MIB)):
         inputs = Inputs(folder, valdren, size, seed=size, decrypts=figure == "decrypt")
         if figure == "encrypt":
-            ours = lambda: run([valdren], inputs.encrypt_path, "file")
-            theirs = lambda: run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file")
+            path, basenc, basenc_input = inputs.encrypt_path, ["basenc", "--base2msbf", "-w0"], \
+                inputs.text_path
             what = "a 1 GiB line"
         else:
-            encoded = os.path.join(folder, "basenc-encoded-large")
-            run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", encoded)
-            ours = lambda: run([valdren], inputs.decrypt_path, "file")
-            theirs = lambda: run(["basenc", "-d", "--base2msbf"], encoded, "file")
+            basenc_input = os.path.join(folder, "basenc-encoded-large")
+            run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_input)
+            path, basenc = inputs.decrypt_path, ["basenc", "-d", "--base2msbf"]
             what = "256 Mi numerals"
-        print(f"  {figure} {what}")
-        ratio, our_median, their_median = paired_ratio(("valdren", "basenc"), ours, theirs, runs)
-        rows.append((f"{figure} time / basenc's, {what}", "file", ratio, "x",
-                     f"{our_median:.3f} s vs {their_median:.3f} s", SCALE_LIMITS[figure]))
+        if floor:
+            check_floor(floor, figure, path, inputs)
+        programs = [("valdren", lambda: run([valdren], path, "file")),
+                    ("basenc", lambda: run(basenc, basenc_input, "file"))]
+        if floor:
+            programs.append(("floor", lambda: run([floor, figure], path, "file")))
+        for temperature, pause in (("warm", 0.0), ("cold", cold_seconds)):
+            print(f"  {figure} {what}, {temperature}")
+            times = rounds(programs, runs, pause)
+            rows += figure_rows(f"{figure}, {what}, {temperature}", "file", times,
+                                SCALE_LIMITS[figure], FLOOR_LIMITS)
         inputs.remove()
         if figure == "decrypt":
-            os.remove(encoded)
+            os.remove(basenc_input)
     return rows
+
+
+def check_floor(floor, figure, path, inputs):
+    """The floor must write what valdren does, or its time means nothing."""
+    with tempfile.NamedTemporaryFile() as written:
+        run([floor, figure], path, "file", written.name)
+        with open(written.name, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as m:
+            if figure == "decrypt":
+                right = m.size() == inputs.size + 1 and m[:inputs.size] == inputs.text
+            else:
+                start, end = line_after(inputs.numerals_path, TEXT_PROMPT)
+                with open(inputs.numerals_path, "rb") as n, \
+                        mmap.mmap(n.fileno(), 0, access=mmap.ACCESS_READ) as numerals:
+                    right = m.size() == end - start + 1 and m[:-1] == numerals[start:end]
+    if not right:
+        sys.exit(f"the floor's {figure} result differs from valdren's")
 
 
 def main():
@@ -304,7 +350,12 @@ def main():
                "status 1.",
         formatter_class=argparse.ArgumentDefaultsHelpFormatter)
     parser.add_argument("--valdren", default="build/valdren", help="the valdren to time")
-    parser.add_argument("--runs", type=int, default=5, help="alternating pairs per figure")
+    parser.add_argument("--runs", type=int, default=5, help="alternating rounds per figure")
+    parser.add_argument("--floor", default="build-bench/bench/valdren_floor",
+                        help="the floor program to time beside valdren, if it is there "
+                             "(the bench preset builds it); '' for none")
+    parser.add_argument("--cold-seconds", type=float, default=5.0, metavar="SECONDS",
+                        help="the pause before each cold run of --scale")
     parser.add_argument("--size", type=int, default=64, metavar="MIB",
                         help="the line's size for the main figures, in MiB")
     parser.add_argument("--via", choices=("file", "pipe", "both"), default="both",
@@ -318,6 +369,9 @@ def main():
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
+    floor = os.path.abspath(args.floor) if args.floor and os.path.exists(args.floor) else None
+    if args.floor and not floor:
+        print(f"No floor at {args.floor}: build it with the bench preset; timing without it")
 
     describe_machine()
     print(f"{args.size} MiB of printable ASCII on one line, key '+ 3', output thrown away")
@@ -326,8 +380,12 @@ def main():
         inputs = Inputs(folder, valdren, args.size * MIB)
         basenc_encoded = os.path.join(folder, "basenc-encoded")
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
+        if floor:
+            for figure, path in (("encrypt", inputs.encrypt_path),
+                                 ("decrypt", inputs.decrypt_path)):
+                check_floor(floor, figure, path, inputs)
         for via in (("file", "pipe") if args.via == "both" else (args.via,)):
-            rows += compare(inputs, valdren, basenc_encoded, via, args.runs)
+            rows += compare(inputs, valdren, floor, basenc_encoded, via, args.runs)
             for baseline in args.baseline:
                 rows += compare_builds(inputs, valdren, os.path.abspath(baseline), via, args.runs)
         inputs.remove()
@@ -335,7 +393,7 @@ def main():
         if args.scaling:
             rows += scaling(folder, valdren, args.runs)
         if args.scale:
-            rows += scale(folder, valdren, args.runs)
+            rows += scale(folder, valdren, floor, args.runs, args.cold_seconds)
 
     print("\n| figure | fed | value | must | target | met | medians |")
     print("|---|---|---:|---:|---:|---|---|")

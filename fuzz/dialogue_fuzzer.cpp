@@ -66,8 +66,8 @@ std::size_t output_size(std::uint8_t byte) {
   return seven_bits < 112 ? output_sizes[seven_bits & 7] : output_sizes[0];
 }
 
-// No input grows past this by repeating a line: past the first block of
-// the store that gathers a line, and of the look-ahead's windows.
+// No input grows past this by repeating a line: past the first blocks of
+// the store that a long line is read into.
 constexpr std::size_t repeated_input_limit = std::size_t{12} << 10;
 
 // The body with its line number `line` (from 0) repeated `times` times
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool padded = input.size() > body.size() && repeat_power(data[2]) == 0;
   const in_process_run expected = reference_dialogue(padded ? std::string(body) : input, line_end);
   const in_process_run run =
-      run_in_process(std::move(input), chunk, block, line_end, true, output_size(data[2]));
+      run_in_process(std::move(input), chunk, block, line_end, output_size(data[2]));
   if (run.output != expected.output || run.errors != expected.errors ||
       run.exit_status != expected.exit_status) {
     std::fprintf(stderr,

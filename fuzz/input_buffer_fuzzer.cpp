@@ -1,14 +1,15 @@
 // Reads bytes through the program's input buffer with the console reads,
 // in any order, and requires exactly what the same reads of the same bytes
 // give from an std::istringstream: the same words, lines, bytes and numbers,
-// the same failed state, the same text dropped from a line, and, wherever
-// the buffer can tell how long the next line is, that length.
+// the same failed state, and the same text dropped from a line. A line that
+// the buffer doesn't hold whole is read straight into the store that keeps
+// it, and what follows it in the same read is put back for the next reads.
 //
 // Four bytes set the run up: the chunk size a read of a pipe hands over and
 // the buffer's block size (as the dialogue fuzzer's first two bytes), then
-// bit 0: the input's line end is CR LF; bits 1-2: the input is a pipe (0), a
-// source in memory that can look ahead as a file can (1), or a real regular
-// file on standard input (2 and 3); then how many of the bytes after it are
+// bit 0: the input's line end is CR LF; bits 1-2: the input is handed over
+// from memory as a pipe would (0 and 1), or is a real regular file on
+// standard input (2 and 3); then how many of the bytes after it are
 // reads, one byte each, before the body, the bytes read. A read that tells
 // whether another word follows on the line is followed by that word's read,
 // as decryption does, since it may leave the blanks before it to that read.
@@ -22,7 +23,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -55,16 +55,13 @@ bool plainly_has_another_word(std::istream& in) {
 }
 
 // Does each read on both, and compares.
-void read_both(std::uint8_t read, std::size_t step, input_buffer& buffer,
-               std::istringstream& plain) {
+void read_both(std::uint8_t read, std::size_t step, std::istringstream& plain) {
   switch (read % 6) {
     case 0: {
-      const bool readable = std::cin.good();
-      const std::optional<std::uint64_t> length = buffer.distance_to_line_feed();
       const std::string line = short_input_string_line();
       std::string expected;
       std::getline(plain, expected);
-      if (line != expected || (readable && length && *length != line.size())) {
+      if (line != expected) {
         differ("line", step);
       }
       break;
@@ -164,17 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string body(reinterpret_cast<const char*>(data) + 4 + reads.size(),
                          size - 4 - reads.size());
 
-  input_source source = chunked_source(body, chunk, kind == 1);
+  input_source source = chunked_source(body, chunk);
   if (kind >= 2) {
     put_on_standard_input(body);
-    source = {platform::read_standard_input, platform::peek_standard_input};
+    source = {platform::read_standard_input};
   }
   input_buffer buffer(source, block, line_end);
   std::streambuf* const saved = install_input_buffer(std::cin, buffer);
   std::cin.clear();
   std::istringstream plain(line_end == "\r\n" ? without_cr_before_lf(body) : body);
   for (std::size_t step = 0; step < reads.size(); ++step) {
-    read_both(reads[step], step, buffer, plain);
+    read_both(reads[step], step, plain);
   }
   put_back_input(std::cin, saved);
   std::cin.clear();

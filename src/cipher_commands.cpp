@@ -93,41 +93,69 @@ std::array<numeral_text, 256> numerals_for_key(char sign, int amount) {
   return numerals;
 }
 
+// The numerals of a text on their way out, a chunk at a time.
+struct numeral_chunk {
+  std::unique_ptr<char[]> bytes;
+  std::uint64_t used_and_lost = 0;  // in the chunk, as an entry holds them
+  std::uint64_t lost = 0;           // in the chunks written
+  bool writing = true;              // until standard output fails
+};
+
+bool write_numeral_chunk(numeral_chunk& chunk) {
+  chunk.lost += chunk.used_and_lost / one_lost;
+  const std::size_t used = static_cast<std::uint32_t>(chunk.used_and_lost);
+  chunk.used_and_lost = 0;
+  chunk.writing = write_chunk(chunk.bytes.get(), used);
+  return chunk.writing;
+}
+
 // Each byte's entry is copied as width whole bytes, at least its numeral
-// and space, and the next one is copied over what lies past them. Returns
-// how many of the bytes written won't decrypt back.
+// and space, and the next one is copied over what lies past them.
 template <std::size_t width>
-std::uint64_t write_numerals_copying(const std::string& text,
+void add_numerals(numeral_chunk& chunk, const char* text, std::size_t size,
+                  const std::array<numeral_text, 256>& numerals) {
+  std::uint64_t used_and_lost = chunk.used_and_lost;
+  for (const char byte : std::string_view(text, size)) {
+    const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
+    std::memcpy(chunk.bytes.get() + static_cast<std::uint32_t>(used_and_lost),
+                numeral.bytes.data(), width);
+    used_and_lost += numeral.size_and_lost;
+    if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size) {
+      chunk.used_and_lost = used_and_lost;
+      if (!write_numeral_chunk(chunk)) {
+        return;
+      }
+      used_and_lost = 0;
+    }
+  }
+  chunk.used_and_lost = used_and_lost;
+}
+
+// Returns how many of the bytes written won't decrypt back.
+template <std::size_t width>
+std::uint64_t write_numerals_copying(line_in_place& text,
                                      const std::array<numeral_text, 256>& numerals) {
   // Room for one whole entry past the chunk, or for a short text's
   // numerals. A script may encrypt many short lines, so the room is no
   // larger than the text needs, and left as it comes: every byte written
   // out is copied in first.
-  const std::size_t needed = text.size() < chunk_size / width ? text.size() * width : chunk_size;
-  const std::unique_ptr<char[]> chunk(new char[needed + width]);
-  std::uint64_t lost = 0;
-  std::uint64_t used_and_lost = 0;  // in the chunk, as an entry holds them
-  const auto write = [&chunk, &lost, &used_and_lost] {
-    lost += used_and_lost / one_lost;
-    const std::size_t used = static_cast<std::uint32_t>(used_and_lost);
-    used_and_lost = 0;
-    return write_chunk(chunk.get(), used);
-  };
-  for (const char byte : text) {
-    const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
-    std::memcpy(chunk.get() + static_cast<std::uint32_t>(used_and_lost), numeral.bytes.data(),
-                width);
-    used_and_lost += numeral.size_and_lost;
-    if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size && !write()) {
-      return lost;
+  const std::size_t size = text.size();
+  const std::size_t needed = size < chunk_size / width ? size * width : chunk_size;
+  numeral_chunk chunk{std::unique_ptr<char[]>(new char[needed + width])};
+  drain_line(text, [&chunk, &numerals](const char* bytes, std::size_t count) {
+    if (chunk.writing) {
+      add_numerals<width>(chunk, bytes, count, numerals);
     }
+    return count;
+  });
+  if (chunk.writing) {
+    write_numeral_chunk(chunk);
   }
-  write();
-  return lost;
+  return chunk.lost;
 }
 
 // Returns how many bytes of the text won't decrypt back.
-std::uint64_t write_numerals(const std::string& text, char sign, int amount) {
+std::uint64_t write_numerals(line_in_place& text, char sign, int amount) {
   const std::array<numeral_text, 256> numerals = numerals_for_key(sign, amount);
   // Most keys keep every numeral within 15 digits, and one 16-byte copy per
   // byte is much cheaper than copying the widest entry there can be.
@@ -232,11 +260,13 @@ amount_fault encryption_word_of_ASCII() {
   const shift_key key = read_shift_key();
   std::cout << "Please enter the encrypted text word: ";
   const dropped_text after_amount = discard_rest_of_line();
-  const std::string text = short_input_string_line();
+  // The text may be as long as the input; it is taken where it is read to,
+  // as short_input_string_line would take it.
+  line_in_place text = take_line_in_place();
   std::uint64_t lost = 0;
   if (key.sign == '+' || key.sign == '-') {
     lost = write_numerals(text, key.sign, key.amount);
-  } else if (!text.empty()) {
+  } else if (text.size() != 0) {
     std::cout << "Invalid encryption key. Please use '+' or '-'." << end_line;
   }
   std::cout << end_line;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <optional>
+#include <span>
 #include <string_view>
 
 #include "byte_blocks.h"
@@ -158,52 +157,69 @@ VALDREN_OUT_OF_LINE std::string word_across_buffers(input_buffer& in) {
   return word;
 }
 
+// Reads the rest of a line that the buffer doesn't hold whole into
+// `blocks`, each byte straight from the source to where it is kept, save
+// those the buffer held already, and consumes its line feed. Returns '\n',
+// or EOF where the input ended first.
+int line_read_into_blocks(input_buffer& in, byte_blocks& blocks) {
+  for (;;) {
+    if (const std::string_view unread = in.unread(); !unread.empty()) {
+      const char* stop = end_of_line(unread.data(), unread.data() + unread.size());
+      const auto length = static_cast<std::size_t>(stop - unread.data());
+      blocks.append(unread.data(), length);
+      if (length != unread.size()) {
+        in.consume(length + 1);
+        return '\n';
+      }
+      in.consume(length);
+    }
+    const std::span<char> room = blocks.room();
+    // A read that may hold back a CR needs room for two bytes.
+    if (room.size() < 2) {
+      if (!refill_after_flushing_tie(in)) {
+        std::cin.setstate(std::ios::eofbit);
+        return EOF;
+      }
+      continue;
+    }
+    if (std::ostream* const tied = std::cin.tie(); tied != nullptr) {
+      tied->flush();
+    }
+    const std::size_t got = in.read_into(room.data(), room.size());
+    if (got == 0) {
+      std::cin.setstate(std::ios::eofbit);
+      return EOF;
+    }
+    const char* stop = end_of_line(room.data(), room.data() + got);
+    const auto length = static_cast<std::size_t>(stop - room.data());
+    blocks.commit(length);
+    if (length != got) {
+      // What followed the line in the same read is for the reads after it.
+      in.put_back(stop + 1, got - length - 1);
+      return '\n';
+    }
+  }
+}
+
 constexpr std::size_t huge_page = platform::huge_page_size;
 
-// A line read in blocks and then copied once into a string of its exact
-// length: growing the string instead would copy it again at every step and,
-// while copying, hold it twice.
-std::string line_gathered_in_blocks(input_buffer& in, int& next) {
-  byte_blocks gathered;
-  next = take_run<end_of_line>(in, &gathered);
+// A line kept in blocks copied once into a string of its exact length:
+// growing the string instead would copy it again at every step and, while
+// copying, hold it twice.
+std::string string_of_blocks(byte_blocks& blocks) {
   std::string line;
-  line.reserve(gathered.size());
+  line.reserve(blocks.size());
   platform::advise_huge_pages(line.data(), line.capacity());
   // A huge page of the line costs its whole size once anything in it is
   // written, the string's closing '\0' included. So each copy fills one
   // huge page at most, and what it took is released before the next.
   const auto start = reinterpret_cast<std::uintptr_t>(line.data());
-  gathered.drain([&line, start](const char* bytes, std::size_t count) {
+  blocks.drain([&line, start](const char* bytes, std::size_t count) {
     const std::size_t end_of_page = huge_page - 1 - (start + line.size()) % huge_page;
     const std::size_t taken = std::min(count, end_of_page != 0 ? end_of_page : huge_page);
     line.append(bytes, taken);
     return taken;
   });
-  return line;
-}
-
-// A line that doesn't end in the buffer may be very long. Where the input
-// can tell its length before it is read, as a regular file can, its bytes
-// go straight to where it is kept, and are held once; otherwise the line is
-// gathered first.
-std::string line_across_buffers(input_buffer& in) {
-  int next = EOF;
-  std::string line;
-  if (const std::optional<std::uint64_t> length = in.distance_to_line_feed();
-      length && *length <= line.max_size()) {
-    line.reserve(static_cast<std::size_t>(*length));
-    platform::advise_huge_pages(line.data(), line.capacity());
-    next = take_run<end_of_line>(in, &line);
-    // A wrong length costs only memory, which no output shows.
-    assert(line.size() == *length);
-  } else {
-    line = line_gathered_in_blocks(in, next);
-  }
-  if (next == '\n') {
-    in.consume(1);
-  } else if (line.empty()) {
-    std::cin.setstate(std::ios::failbit);
-  }
   return line;
 }
 
@@ -240,19 +256,29 @@ char short_input_char() {
 }
 
 std::string short_input_string_line() {
-  std::string line;
+  line_in_place line = take_line_in_place();
+  if (line.blocks.size() == 0) {
+    return std::string(line.in_buffer);
+  }
+  return string_of_blocks(line.blocks);
+}
+
+line_in_place take_line_in_place() {
+  line_in_place line;
   input_buffer* in = readable_input();
   if (in == nullptr) {
     return line;
   }
   const std::string_view unread = in->unread();
   const char* end = unread.data() + unread.size();
-  const char* stop = end_of_line(unread.data(), end);
-  if (stop == end) {
-    return line_across_buffers(*in);
+  if (const char* stop = end_of_line(unread.data(), end); stop != end) {
+    line.in_buffer = {unread.data(), static_cast<std::size_t>(stop - unread.data())};
+    in->consume(line.in_buffer.size() + 1);
+    return line;
   }
-  line.assign(unread.data(), stop);
-  in->consume(line.size() + 1);
+  if (line_read_into_blocks(*in, line.blocks) == EOF && line.blocks.size() == 0) {
+    std::cin.setstate(std::ios::failbit);
+  }
   return line;
 }
 

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "byte_blocks.h"
 
 // Skips white space, line ends included, then reads an optionally signed
 // decimal number and leaves the byte after it unread. If what follows is not
@@ -36,6 +39,30 @@ std::string short_input_string_word();
 // Tells whether a word follows on the current line. It may skip white space
 // up to the line feed, which it leaves unread.
 bool line_has_another_word();
+
+// A line taken as short_input_string_line takes it, but left where it was
+// read to, for a command that may take very long lines.
+struct line_in_place {
+  // The line, where it lay whole in the input buffer: valid until the next
+  // read.
+  std::string_view in_buffer;
+  // Otherwise the line, read into these blocks: each byte straight from the
+  // input, save those that the buffer held already.
+  byte_blocks blocks;
+
+  std::size_t size() const { return in_buffer.size() + blocks.size(); }
+};
+
+line_in_place take_line_in_place();
+
+// Hands the bytes of `line` to `visit` in order, as byte_blocks::drain does.
+template <typename Visit>
+void drain_line(line_in_place& line, Visit visit) {
+  for (std::string_view rest = line.in_buffer; !rest.empty();) {
+    rest.remove_prefix(visit(rest.data(), rest.size()));
+  }
+  line.blocks.drain(visit);
+}
 
 // The start of what was thrown away, to tell the user of it.
 struct dropped_text {

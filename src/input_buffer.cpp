@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "line_ends.h"
@@ -16,77 +17,54 @@ input_buffer::input_buffer(input_source source, std::size_t block_size,
 }
 
 bool input_buffer::refill() {
-  while (gptr() == egptr()) {
-    if (source_done_) {
-      if (!holds_cr_) {
-        return false;
-      }
-      // A CR that ends the input is a byte of its own.
-      holds_cr_ = false;
-      block_[0] = '\r';
-      setg(block_.get(), block_.get(), block_.get() + 1);
-      return true;
-    }
-    read_block();
+  if (gptr() != egptr()) {
+    return true;
   }
-  return true;
+  const std::size_t got = read_into(block_.get(), block_size_ + 1);
+  setg(block_.get(), block_.get(), block_.get() + got);
+  return got != 0;
 }
 
-void input_buffer::read_block() {
-  char* begin = block_.get() + 1;
-  const long got = source_.read(begin, block_size_);
-  if (got <= 0) {
-    read_error_ = got < 0 ? errno : 0;
-    source_done_ = true;
-    return;
-  }
-  char* end = begin + got;
-  if (folds_crlf_) {
-    if (holds_cr_) {
-      *--begin = '\r';
-      holds_cr_ = false;
+std::size_t input_buffer::read_into(char* into, std::size_t room) {
+  for (;;) {
+    if (source_done_) {
+      // A CR that ends the input is a byte of its own.
+      const bool held = std::exchange(holds_cr_, false);
+      *into = '\r';
+      return held ? 1 : 0;
     }
-    end = fold_crlf(begin, end);
-    if (end[-1] == '\r') {
-      holds_cr_ = true;
-      --end;
+    char* begin = into + (holds_cr_ ? 1 : 0);
+    const long got = source_.read(begin, std::min(room - (holds_cr_ ? 1 : 0), block_size_));
+    if (got <= 0) {
+      read_error_ = got < 0 ? errno : 0;
+      source_done_ = true;
+      continue;
+    }
+    char* end = begin + got;
+    if (folds_crlf_) {
+      if (std::exchange(holds_cr_, false)) {
+        *into = '\r';
+      }
+      end = fold_crlf(into, end);
+      if (end[-1] == '\r') {
+        holds_cr_ = true;
+        --end;
+      }
+    }
+    // A read of nothing but a CR held back has nothing to give yet.
+    if (end != into) {
+      return static_cast<std::size_t>(end - into);
     }
   }
-  setg(block_.get(), begin, end);
+}
+
+void input_buffer::put_back(const char* bytes, std::size_t count) {
+  std::memcpy(block_.get(), bytes, count);
+  setg(block_.get(), block_.get(), block_.get() + count);
 }
 
 input_buffer::int_type input_buffer::underflow() {
   return refill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
-}
-
-std::optional<std::uint64_t> input_buffer::distance_to_line_feed() const {
-  const std::string_view rest = unread();
-  if (const std::size_t line_feed = rest.find('\n'); line_feed != std::string_view::npos) {
-    return line_feed;
-  }
-  // Where CR LF reads as one byte, the bytes ahead would count too many.
-  if (!source_.peek || source_done_ || folds_crlf_) {
-    return std::nullopt;
-  }
-  // Short lines are the most, so the first looks are short.
-  const std::unique_ptr<char[]> window(new char[block_size_]);
-  std::size_t look = std::min<std::size_t>(4096, block_size_);
-  std::uint64_t ahead = 0;
-  for (;;) {
-    const long got = source_.peek(ahead, window.get(), look);
-    if (got < 0) {
-      return std::nullopt;
-    }
-    const std::string_view seen(window.get(), static_cast<std::size_t>(got));
-    if (const std::size_t line_feed = seen.find('\n'); line_feed != std::string_view::npos) {
-      return rest.size() + ahead + line_feed;
-    }
-    if (got == 0) {
-      return rest.size() + ahead;
-    }
-    ahead += static_cast<std::uint64_t>(got);
-    look = std::min(2 * look, block_size_);
-  }
 }
 
 namespace {

@@ -6,11 +6,9 @@
 #define VALDREN_INPUT_BUFFER_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <istream>
 #include <memory>
-#include <optional>
 #include <streambuf>
 #include <string_view>
 
@@ -21,11 +19,6 @@ struct input_source {
   // Puts up to `room` bytes at `into` and returns how many, 0 at the end of
   // input, or -1 with errno set when the read failed.
   std::function<long(char* into, std::size_t room)> read;
-  // Puts up to `room` bytes at `into` that lie `ahead` bytes past what
-  // `read` has handed over, leaving them to read, and returns how many as
-  // `read` does.
-  // Empty, or -1, where the source can't look ahead: a pipe or a terminal.
-  std::function<long(std::uint64_t ahead, char* into, std::size_t room)> peek = nullptr;
 };
 
 // Once the source has ended or failed, the buffer reads no more.
@@ -48,10 +41,16 @@ class input_buffer final : public std::streambuf {
   // prompt to show flushes it first.
   bool refill();
 
-  // How many bytes stand before the next line feed, or before the end of
-  // input, counted from what is unread, where the source can tell without
-  // handing them over, as a regular file can.
-  std::optional<std::uint64_t> distance_to_line_feed() const;
+  // Once everything is taken, reads the next bytes straight to `into`
+  // rather than into the block, no more than a block's worth and at most
+  // `room` of them (two or more), as refill would have read them, and
+  // returns how many; 0 at the end of input or after a failed read. A
+  // long line goes straight where it is kept this way. The read may wait.
+  std::size_t read_into(char* into, std::size_t room);
+  // Makes `count` bytes at `bytes`, no more than read_into last read, the
+  // unread ones again, once everything is taken: what followed a line in
+  // the same read is left for the reads after it.
+  void put_back(const char* bytes, std::size_t count);
 
   // The errno of the read that failed, or 0.
   int read_error() const { return read_error_; }
@@ -60,12 +59,9 @@ class input_buffer final : public std::streambuf {
   int_type underflow() override;
 
  private:
-  void read_block();
-
   input_source source_;
-  // One byte more than a block, in front of it, for a CR held back from the
-  // block before, since only the next byte tells whether a line feed
-  // follows it.
+  // One byte more than a block, for a CR held back from the read before,
+  // since only the next byte tells whether a line feed follows it.
   std::unique_ptr<char[]> block_;
   std::size_t block_size_;
   bool folds_crlf_;

@@ -84,7 +84,7 @@ int run_dialogue(input_buffer& input, output_buffer& output) {
 int main() {
   platform::prepare_standard_streams();
   try {
-    input_buffer input({platform::read_standard_input, platform::peek_standard_input});
+    input_buffer input({platform::read_standard_input});
     output_buffer output(platform::write_standard_output);
     return run_dialogue(input, output);
   } catch (const std::bad_alloc&) {  // no memory for the buffers themselves

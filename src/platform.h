@@ -26,11 +26,6 @@ void prepare_standard_streams();
 // with a line of Ctrl-Z, that line is the end of input.
 long read_standard_input(char* into, std::size_t room);
 
-// Puts up to `room` bytes of standard input that lie `ahead` bytes past what
-// has been read from it at `into`, leaving them to read, and returns how many
-// as read_standard_input does; -1 where standard input is no regular file.
-long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room);
-
 // Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
 // with which a Windows console's user ends input.
 inline bool ends_console_input(std::string_view line) {
@@ -46,7 +41,9 @@ long write_standard_output(const char* bytes, std::size_t count);
 std::size_t page_size();
 
 // Fresh pages of memory, `size` bytes in all (a multiple of page_size()), or
-// nullptr when there is no memory for them.
+// nullptr when there is no memory for them. From huge_page_size up they
+// start on a huge page's boundary, so that advise_huge_pages covers them
+// whole.
 char* allocate_pages(std::size_t size);
 
 // Gives back whole pages [`begin`, `begin` + `size`) of one allocation. The

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,20 +34,6 @@ long read_standard_input(char* into, std::size_t room) {
   }
 }
 
-long peek_standard_input(std::uint64_t ahead, char* into, std::size_t room) {
-  struct stat input {};
-  const off_t read_so_far = lseek(STDIN_FILENO, 0, SEEK_CUR);
-  if (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode) || read_so_far < 0) {
-    return -1;
-  }
-  for (;;) {
-    const ssize_t got = pread(STDIN_FILENO, into, room, read_so_far + static_cast<off_t>(ahead));
-    if (got >= 0 || errno != EINTR) {
-      return static_cast<long>(got);
-    }
-  }
-}
-
 long write_standard_output(const char* bytes, std::size_t count) {
   for (;;) {
     const ssize_t wrote = write(STDOUT_FILENO, bytes, count);
@@ -62,9 +47,33 @@ std::size_t page_size() {
   return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-char* allocate_pages(std::size_t size) {
+namespace {
+
+char* map_pages(std::size_t size) {
   void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return pages != MAP_FAILED ? static_cast<char*>(pages) : nullptr;
+}
+
+}  // namespace
+
+// The system places a mapping on a page's boundary only, so a huge page's
+// worth more is mapped and what lies outside the aligned pages is given
+// back at once.
+char* allocate_pages(std::size_t size) {
+  if (size < huge_page_size) {
+    return map_pages(size);
+  }
+  char* const mapped = map_pages(size + huge_page_size);
+  if (mapped == nullptr) {
+    return nullptr;
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::size_t before = (huge_page_size - start % huge_page_size) % huge_page_size;
+  if (before != 0) {
+    munmap(mapped, before);
+  }
+  munmap(mapped + before + size, huge_page_size - before);
+  return mapped + before;
 }
 
 void release_pages(char* begin, std::size_t size) {

@@ -91,12 +91,6 @@ long read_standard_input(char* into, std::size_t room) {
   return static_cast<long>(got);
 }
 
-long peek_standard_input(std::uint64_t, char*, std::size_t) {
-  // Reading at an offset moves a Windows file's position; the program
-  // reads on without looking ahead.
-  return -1;
-}
-
 // The C runtime's _write, once a pipe's reader has gone in the middle of a
 // write, may report EINVAL and lose the system's reason; the system's own
 // call keeps it.

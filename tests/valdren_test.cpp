@@ -58,19 +58,13 @@ constexpr std::size_t block = input_buffer::default_block_size;
 const std::size_t chunk_sizes[] = {1,    2,    3,     7,         8,     9,        4095,
                                    4096, 4097, 65536, block - 1, block, block + 1};
 
-// From a file, a long line is read once its length is known; from a pipe,
-// it is gathered first.
 void expect_at_every_chunk_size(const transcript& expected, std::string_view input_line_end) {
-  for (const bool looks_ahead : {true, false}) {
-    for (const std::size_t chunk : chunk_sizes) {
-      const in_process_run run =
-          run_in_process(expected.input, chunk, block, input_line_end, looks_ahead);
-      const auto where =
-          "chunk " + std::to_string(chunk) + (looks_ahead ? " of a file" : " of a pipe");
-      EXPECT_TRUE(same_bytes(run.output, banner + expected.output_after_banner)) << where;
-      EXPECT_EQ(run.errors, expected.errors) << where;
-      EXPECT_EQ(run.exit_status, expected.exit_status) << where;
-    }
+  for (const std::size_t chunk : chunk_sizes) {
+    const in_process_run run = run_in_process(expected.input, chunk, block, input_line_end);
+    const auto where = "chunk " + std::to_string(chunk);
+    EXPECT_TRUE(same_bytes(run.output, banner + expected.output_after_banner)) << where;
+    EXPECT_EQ(run.errors, expected.errors) << where;
+    EXPECT_EQ(run.exit_status, expected.exit_status) << where;
   }
 }
 

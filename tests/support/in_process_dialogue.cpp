@@ -29,9 +29,9 @@ using dialogue_texts::sign_warning;
 using dialogue_texts::input_ended_warning;
 
 in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t block_size,
-                              std::string_view line_end, bool looks_ahead,
+                              std::string_view line_end,
                               std::size_t output_size) {
-  redirected_console console(std::move(input), chunk, block_size, line_end, looks_ahead,
+  redirected_console console(std::move(input), chunk, block_size, line_end,
                              output_size);
   const int status = console.run_dialogue();
   return {console.output(), console.errors(), status};

@@ -18,13 +18,11 @@ struct in_process_run {
 };
 
 // Input handed out `chunk` bytes at a time to a buffer that reads blocks of
-// `block_size` and takes `line_end` for the line end of its input; from a
-// source that lets the buffer look ahead, as a regular file does, or not, as
-// a pipe doesn't; and output gathered in a buffer of `output_size`.
+// `block_size` and takes `line_end` for the line end of its input, and
+// output gathered in a buffer of `output_size`.
 in_process_run run_in_process(std::string input, std::size_t chunk,
                               std::size_t block_size = input_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
-                              bool looks_ahead = true,
                               std::size_t output_size = output_buffer::default_buffer_size);
 
 // What the dialogue must write for `input`, whose line end is `line_end`, on

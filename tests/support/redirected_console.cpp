@@ -6,7 +6,7 @@
 
 #include "main.h"
 
-input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead) {
+input_source chunked_source(std::string input, std::size_t chunk) {
   struct unread_input {
     std::string bytes;
     std::size_t next = 0;
@@ -19,19 +19,13 @@ input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahe
     state->next += count;
     return static_cast<long>(count);
   };
-  if (looks_ahead) {
-    source.peek = [state](std::uint64_t ahead, char* into, std::size_t room) {
-      const std::size_t from = std::min<std::uint64_t>(state->bytes.size(), state->next + ahead);
-      return static_cast<long>(state->bytes.copy(into, room, from));
-    };
-  }
   return source;
 }
 
 redirected_console::redirected_console(std::string input, std::size_t chunk, std::size_t block_size,
-                                       std::string_view line_end, bool looks_ahead,
+                                       std::string_view line_end,
                                        std::size_t output_size)
-    : input_(chunked_source(std::move(input), chunk, looks_ahead), block_size, line_end),
+    : input_(chunked_source(std::move(input), chunk), block_size, line_end),
       output_(
           [this](const char* bytes, std::size_t count) {
             written_.append(bytes, count);

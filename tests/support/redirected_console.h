@@ -15,10 +15,8 @@
 #include "input_buffer.h"
 #include "output_buffer.h"
 
-// Hands out `input` at most `chunk` bytes at a time, as a pipe may, and lets
-// the reader look ahead if `looks_ahead`, as a regular file does, or not, as
-// a pipe doesn't.
-input_source chunked_source(std::string input, std::size_t chunk, bool looks_ahead = true);
+// Hands out `input` at most `chunk` bytes at a time, as a pipe may.
+input_source chunked_source(std::string input, std::size_t chunk);
 
 class redirected_console {
  public:
@@ -27,7 +25,6 @@ class redirected_console {
   explicit redirected_console(std::string input, std::size_t chunk = whole,
                               std::size_t block_size = input_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
-                              bool looks_ahead = true,
                               std::size_t output_size = output_buffer::default_buffer_size);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
