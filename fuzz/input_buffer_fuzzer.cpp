@@ -13,6 +13,9 @@
 // reads, one byte each, before the body, the bytes read. A read that tells
 // whether another word follows on the line is followed by that word's read,
 // as decryption does, since it may leave the blanks before it to that read.
+// A read byte from 0xF0 up takes what the buffer holds unread, then reads
+// straight into a room of its own of 2 to 17 bytes, as a long line is read,
+// and puts the second half of what it got back.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -54,8 +58,45 @@ bool plainly_has_another_word(std::istream& in) {
   std::abort();
 }
 
+// The read that a long line is read with, into a room of exactly `room`
+// bytes, so that a byte written past it trips AddressSanitizer, and the put
+// back that leaves what follows the line for the next reads.
+void read_into_room(input_buffer& buffer, std::size_t room, std::size_t step,
+                    std::istringstream& plain) {
+  const std::unique_ptr<char[]> into(new char[room]);
+  const std::size_t got = buffer.read_into(into.get(), room);
+  std::string expected(room, '\0');
+  plain.read(expected.data(), static_cast<std::streamsize>(got));
+  if (got > room || static_cast<std::size_t>(plain.gcount()) != got ||
+      std::string_view(into.get(), got) != std::string_view(expected.data(), got)) {
+    differ("read into a room", step);
+  }
+  if (got == 0) {
+    std::cin.setstate(std::ios::eofbit);
+    plain.peek();
+    return;
+  }
+  const std::size_t kept = got / 2;
+  buffer.put_back(into.get() + kept, got - kept);
+  plain.seekg(-static_cast<std::streamoff>(got - kept), std::ios::cur);
+}
+
 // Does each read on both, and compares.
-void read_both(std::uint8_t read, std::size_t step, std::istringstream& plain) {
+void read_both(std::uint8_t read, std::size_t step, input_buffer& buffer,
+               std::istringstream& plain) {
+  if (read >= 0xF0) {
+    if (std::cin.good()) {
+      const std::string_view unread = buffer.unread();
+      std::string expected(unread.size(), '\0');
+      plain.read(expected.data(), static_cast<std::streamsize>(unread.size()));
+      if (unread != expected) {
+        differ("bytes unread", step);
+      }
+      buffer.consume(unread.size());
+      read_into_room(buffer, 2 + read % 16, step, plain);
+    }
+    return;
+  }
   switch (read % 6) {
     case 0: {
       const std::string line = short_input_string_line();
@@ -171,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::cin.clear();
   std::istringstream plain(line_end == "\r\n" ? without_cr_before_lf(body) : body);
   for (std::size_t step = 0; step < reads.size(); ++step) {
-    read_both(reads[step], step, plain);
+    read_both(reads[step], step, buffer, plain);
   }
   put_back_input(std::cin, saved);
   std::cin.clear();
