@@ -318,8 +318,11 @@ def scale(folder, valdren, floor, runs, cold_seconds):
         for temperature, pause in (("warm", 0.0), ("cold", cold_seconds)):
             print(f"  {figure} {what}, {temperature}")
             times = rounds(programs, runs, pause)
+            # Cold, fresh pages cost what the machine makes them cost, which
+            # basenc, holding no line, hardly pays: the floor tells there.
             rows += figure_rows(f"{figure}, {what}, {temperature}", "file", times,
-                                SCALE_LIMITS[figure], FLOOR_LIMITS)
+                                SCALE_LIMITS[figure] if temperature == "warm" else None,
+                                FLOOR_LIMITS)
         inputs.remove()
         if figure == "decrypt":
             os.remove(basenc_input)

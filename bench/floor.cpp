@@ -84,7 +84,8 @@ void encrypt() {
   char* input = reserve(input_room);
   std::size_t size = 0;
   for (std::size_t got = 1; got != 0 && size < input_room;) {
-    got = read_some(input + size, input_room - size);
+    // Reads of a block each, as valdren's: larger ones were no faster.
+    got = read_some(input + size, std::min(input_room - size, read_block));
     size += got;
   }
   const std::string_view all(input, size);
@@ -219,12 +220,14 @@ void decrypt() {
     key.append(block + front, got);
   }
   const auto shift = static_cast<unsigned char>(-key_amount(key.substr(0, key.find('\n'))));
-  for (char* byte = bytes; byte != out; ++byte) {
-    *byte = static_cast<char>(static_cast<unsigned char>(*byte) + shift);
-  }
-  *out++ = '\n';
+  *out++ = static_cast<char>('\n' - shift);
+  // Each piece is shifted just before it is written, while it is in the
+  // cache.
   for (char* next = bytes; next != out;) {
     const std::size_t count = std::min<std::size_t>(write_size, static_cast<std::size_t>(out - next));
+    for (std::size_t i = 0; i < count; ++i) {
+      next[i] = static_cast<char>(static_cast<unsigned char>(next[i]) + shift);
+    }
     write_all(next, count);
     next += count;
   }
