@@ -131,8 +131,8 @@ std::uint64_t eight_bytes_at(const char* bytes) {
 
 // The low eight bits of the `length` digits that end at `stop`.
 char low_byte_before(const char* stop, std::size_t length) {
-  const std::size_t missing = length < 8 ? 8 - length : 0;
-  const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << 8 * missing;
+  const std::size_t before = 64 - 8 * std::min<std::size_t>(length, 8);
+  const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << before;
   return static_cast<char>(((digits & 0x0101010101010101) * 0x8040201008040201) >> 56);
 }
 

@@ -69,6 +69,29 @@ void BM_short_input_string_word(benchmark::State& state) {
 }
 BENCHMARK(BM_short_input_string_word);
 
+// Numerals converted where they lie, as decryption takes them from its
+// input buffer: a block's worth, sixteen bytes at once where the CPU can
+// (argument 1) or one numeral at a time (argument 0).
+void BM_low_bytes_of_spaced_numerals(benchmark::State& state) {
+  std::string numerals;
+  for (const std::string& numeral : sample_numerals(1 << 15)) {
+    numerals += ' ' + numeral;
+  }
+  numerals += " \n";
+  std::string out(numerals.size(), '\0');
+  const auto scan = state.range(0) != 0 ? low_bytes_of_spaced_numerals
+                                        : low_bytes_of_spaced_numerals_one_at_a_time;
+  std::int64_t converted = 0;
+  for (auto _ : state) {
+    const numeral_scan scanned = scan(numerals.data(), numerals.data() + numerals.size(),
+                                      out.data(), out.data() + out.size());
+    benchmark::DoNotOptimize(scanned);
+    converted += scanned.out - out.data();
+  }
+  state.SetItemsProcessed(converted);
+}
+BENCHMARK(BM_low_bytes_of_spaced_numerals)->Arg(0)->Arg(1);
+
 // Lines of a given length, one read per iteration.
 void BM_short_input_string_line(benchmark::State& state) {
   const auto length = static_cast<std::size_t>(state.range(0));

@@ -1,5 +1,6 @@
 #include "binary_numerals.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -148,9 +149,11 @@ const char* one_spaced_numeral(const char* space, char* out) {
 // The value of the `length` binary digits that end at `stop`, of which at
 // least eight bytes lie before it, modulo 256.
 char low_byte_of_digits_before(const char* stop, std::size_t length) {
-  const std::size_t missing = length < 8 ? 8 - length : 0;
   // The bytes before the numeral are the low ones, loaded little-endian.
-  const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << 8 * missing;
+  // Lengths of six to eight digits come mixed, as printable text gives
+  // them, so the shift is worked out without a branch that would guess.
+  const std::size_t before = 64 - 8 * std::min<std::size_t>(length, 8);
+  const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << before;
   return static_cast<char>(value_of_eight_binary_digits(digits));
 }
 
@@ -166,14 +169,17 @@ template <sixteen_byte_classes (*classes_of)(const char*)>
 numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
                                        const char* out_end) {
   const char* start = space + 1;  // of the next numeral
-  for (const char* block = start; end - block >= 16 && out_end - out >= 16; block += 16) {
+  // A numeral that ends in a block starts at most sixteen bytes before the
+  // block's end, so with thirty-two bytes left from the block on, every one
+  // has sixteen bytes after its space.
+  for (const char* block = start; end - block >= 32 && out_end - out >= 16; block += 16) {
     const sixteen_byte_classes classes = classes_of(block);
     const std::uint32_t before_others =
         classes.others == 0 ? 0xFFFF : (1U << std::countr_zero(classes.others)) - 1;
     for (std::uint32_t ends = classes.spaces & before_others; ends != 0; ends &= ends - 1) {
       const char* stop = block + std::countr_zero(ends);
       const auto length = static_cast<std::size_t>(stop - start);
-      if (length == 0 || length > 15 || end - start < 16) {
+      if (length - 1 > 14) {  // none, or more than fifteen digits
         return {start - 1, out};
       }
       *out++ = low_byte_of_digits_before(stop, length);
