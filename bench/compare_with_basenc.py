@@ -173,14 +173,19 @@ class Inputs:
 
 def rounds(programs, runs, pause=0.0):
     """Runs the programs, (name, function returning seconds) pairs, in turn,
-    `runs` rounds, and returns each one's times. With a pause, each run
-    waits that many seconds first, so that the memory the one before it
-    freed has gone cold."""
+    `runs` rounds, and returns each one's times. A fresh page costs many
+    times more on some machines once the memory behind it has gone cold, so
+    which program runs after which would weigh on the figures: each timed
+    run comes right after an untimed run of the same program, which leaves
+    as much memory just freed, warm. With a pause, each timed run waits that
+    many seconds instead, so that its memory is cold."""
     times = {name: [] for name, _ in programs}
     for _ in range(runs):
         for name, timed in programs:
             if pause:
                 time.sleep(pause)
+            else:
+                timed()
             times[name].append(timed())
     width = max(len(name) for name in times)
     for name, seconds in times.items():
@@ -293,9 +298,10 @@ def describe_machine():
 def scale(folder, valdren, floor, runs, cold_seconds):
     """The large inputs, from a file: a 1 GiB line to encrypt, and the 256 Mi
     numerals of a 256 MiB line to decrypt, each against basenc and the
-    floor on the same text; each twice, warm (right after the run before
-    freed its memory) and cold (after a pause), since fresh pages cost
-    several times more on some machines once they have gone cold."""
+    floor on the same text; each twice, warm (right after an untimed run of
+    the same program freed its memory) and cold (after a pause), since fresh
+    pages cost several times more on some machines once they have gone
+    cold."""
     rows = []
     print(f"\nLarge inputs, fed from a file, {runs} alternating rounds (seconds):")
     for figure, size in (("encrypt", 1024 * MIB), ("decrypt", 256 * MIB)):

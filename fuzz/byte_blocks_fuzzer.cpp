@@ -5,9 +5,14 @@
 //
 // The first byte says how many bytes each visit of the drain takes at most:
 // below 8, that many (0: all it is offered); from 8, 1 << (byte % 18) and
-// one more, since a few bytes a visit over a large store take long. Each byte after it is one step:
-// its top two bits choose a single byte, an append of 1 << (low bits % 18) bytes and a few, a write
-// of low-bits bytes into the room (no more than the room holds), or a check of the size.
+// one more, since a few bytes a visit over a large store take long. The
+// second says how large the blocks grow: from 0x80, as the program's do;
+// below, small, so that a few hundred bytes reach the blocks of pages: the
+// first of 1 + bits 0-2 bytes, doubling up to that times 2 to the power of
+// bits 3-4 from new, then pages of 1 + bits 5-6 system pages. Each byte after
+// them is one step: its top two bits choose a single byte, an append of
+// 1 << (low bits % 18) bytes and a few, a write of low-bits bytes into the
+// room (no more than the room holds), or a check of the size.
 
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +26,7 @@
 
 #include "byte_blocks.h"
 #include "patterned_bytes.h"
+#include "platform.h"
 
 namespace {
 
@@ -36,17 +42,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+byte_blocks::block_sizes block_sizes_of(std::uint8_t byte) {
+  if (byte >= 0x80) {
+    return {};
+  }
+  const std::size_t first = 1 + (byte & 7);
+  return {first, first << ((byte >> 3) & 3), platform::page_size() * (1 + ((byte >> 5) & 3))};
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) {
+  if (size < 2) {
     return 0;
   }
   const std::size_t taken_a_visit = data[0] < 8 ? data[0] : (std::size_t{1} << (data[0] % 18)) + 1;
-  byte_blocks blocks;
+  byte_blocks blocks(block_sizes_of(data[1]));
   std::string expected;
   std::size_t counted = 0;
-  // A quarter of a megabyte reaches the first block of pages; more only
-  // slows the search.
-  for (std::size_t i = 1; i < size && expected.size() < (std::size_t{1} << 18); ++i) {
+  // A quarter of a megabyte reaches the program's first block of pages, and
+  // a sixteenth several small ones; more only slows the search.
+  const std::size_t most = data[1] >= 0x80 ? std::size_t{1} << 18 : std::size_t{1} << 16;
+  for (std::size_t i = 2; i < size && expected.size() < most; ++i) {
     const unsigned low_bits = data[i] & 0x3F;
     switch (data[i] >> 6) {
       case 0: {

@@ -66,9 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           return static_cast<long>(taken);
         },
         buffer_size);
-    // An eighth of a megabyte crosses any buffer, and a page when the sink
-    // takes a few bytes a call; more only slows the search.
-    const std::size_t most = taken_a_call != 0 && taken_a_call < 8 ? 1 << 12 : 1 << 17;
+    // Three buffers' worth and a kilobyte cross any buffer several times,
+    // and a page when the sink takes a few bytes a call; more only slows
+    // the search.
+    const std::size_t most = std::min<std::size_t>(
+        taken_a_call != 0 && taken_a_call < 8 ? 1 << 12 : 1 << 17, 3 * buffer_size + 1024);
     for (std::size_t i = 3; i < size && expected.size() < most; ++i) {
       const unsigned low_bits = data[i] & 0x3F;
       switch (data[i] >> 6) {

@@ -48,16 +48,13 @@ void byte_blocks::add_block() {
   // Small blocks come from new, and what a line leaves there is reused by
   // the next; larger ones are pages from the system, handed back as soon as
   // the line is joined, so that they pay for the line's own pages.
-  constexpr std::size_t first_size = std::size_t{4} * 1024;
-  constexpr std::size_t largest_small_size = std::size_t{64} * 1024;
-  constexpr std::size_t largest_size = platform::huge_page_size;
-  std::size_t block_size = first_size;
+  std::size_t block_size = sizes_.first;
   if (!blocks_.empty()) {
     const std::size_t last_size = blocks_.back().get_deleter().size;
-    block_size = last_size < largest_small_size ? 2 * last_size : largest_size;
+    block_size = last_size < sizes_.largest_small ? 2 * last_size : sizes_.largest;
   }
   block fresh;
-  if (block_size <= largest_small_size) {
+  if (block_size <= sizes_.largest_small) {
     fresh = block(new char[block_size], release_block{block_size, false});
   } else {
     char* pages = platform::allocate_pages(block_size);

@@ -9,12 +9,28 @@
 #include <span>
 #include <vector>
 
+#include "platform.h"
+
 // The large blocks are pages straight from the system, handed back as soon
 // as they are released, and backed by huge pages where the system has them,
 // since every fresh page costs a fault; small ones come from new, which
 // reuses them from one line to the next.
 class byte_blocks {
  public:
+  // How large the blocks grow: they double from `first`, come from new up
+  // to `largest_small`, and from there are pages from the system of
+  // `largest` bytes, a multiple of the page size. The program's are the
+  // defaults; the fuzz target takes small ones, which reach the pages
+  // after a few bytes.
+  struct block_sizes {
+    std::size_t first = std::size_t{4} * 1024;
+    std::size_t largest_small = std::size_t{64} * 1024;
+    std::size_t largest = platform::huge_page_size;
+  };
+
+  byte_blocks() = default;
+  explicit byte_blocks(block_sizes sizes) : sizes_(sizes) {}
+
   void push_back(char byte) {
     if (next_ == end_) {
       add_block();
@@ -57,6 +73,7 @@ class byte_blocks {
   // block of pages from the system, and returns how many bytes that was.
   static std::size_t release_front(block& pages, std::size_t count);
 
+  block_sizes sizes_;
   std::vector<block> blocks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
