@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,25 +61,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t taken_a_visit = data[0] < 8 ? data[0] : (std::size_t{1} << (data[0] % 18)) + 1;
   byte_blocks blocks(block_sizes_of(data[1]));
-  std::string expected;
+  // What went in is the patterned bytes from the first on, so it is known
+  // by its count alone, and needs no copy of its own.
   std::size_t counted = 0;
-  // A quarter of a megabyte reaches the program's first block of pages, and
-  // a sixteenth several small ones; more only slows the search.
-  const std::size_t most = data[1] >= 0x80 ? std::size_t{1} << 18 : std::size_t{1} << 16;
-  for (std::size_t i = 2; i < size && expected.size() < most; ++i) {
+  // An eighth of a megabyte and a little more reaches the program's first
+  // block of pages (past 124 KiB of small blocks), and 16 KiB several small
+  // ones; more only slows the search, the more so
+  // when the drain takes a few bytes a visit: a few hundred visits reach
+  // past the small blocks into pages.
+  const std::size_t most = std::min(
+      data[1] >= 0x80 ? (std::size_t{1} << 17) + 8192 : std::size_t{1} << 14,
+      taken_a_visit == 0 ? std::numeric_limits<std::size_t>::max() : taken_a_visit * 256);
+  for (std::size_t i = 2; i < size && counted < most; ++i) {
     const unsigned low_bits = data[i] & 0x3F;
     switch (data[i] >> 6) {
       case 0: {
         const std::string_view byte = next_bytes(counted, 1);
         blocks.push_back(byte[0]);
-        expected += byte;
         break;
       }
       case 1: {
         const std::string_view bytes =
             next_bytes(counted, (std::size_t{1} << (low_bits % 18)) + low_bits / 18);
         blocks.append(bytes.data(), bytes.size());
-        expected += bytes;
         break;
       }
       case 2: {
@@ -90,33 +95,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             next_bytes(counted, std::min<std::size_t>(low_bits, room.size()));
         std::memcpy(room.data(), bytes.data(), bytes.size());
         blocks.commit(bytes.size());
-        expected += bytes;
         break;
       }
       default:
-        if (blocks.size() != expected.size()) {
-          fail("size", blocks.size(), expected.size());
+        if (blocks.size() != counted) {
+          fail("size", blocks.size(), counted);
         }
     }
   }
-  if (blocks.size() != expected.size()) {
-    fail("size before the drain", blocks.size(), expected.size());
+  if (blocks.size() != counted) {
+    fail("size before the drain", blocks.size(), counted);
   }
-  std::string drained;
-  blocks.drain([&drained, taken_a_visit](const char* bytes, std::size_t count) {
+  std::size_t drained = 0;
+  blocks.drain([&drained, counted, taken_a_visit](const char* bytes, std::size_t count) {
     if (count == 0) {
       fail("bytes offered to a visit", 0, 1);
     }
     const std::size_t taken = taken_a_visit == 0 ? count : std::min(count, taken_a_visit);
-    drained.append(bytes, taken);
+    std::size_t at = drained;
+    if (std::memcmp(bytes, next_bytes(at, taken).data(), taken) != 0) {
+      fail("a visit that differs from what went in, at offset (of all)", drained, counted);
+    }
+    drained += taken;
     return taken;
   });
-  if (drained != expected) {
-    fail("bytes drained, or the first that differs",
-         static_cast<std::size_t>(
-             std::mismatch(drained.begin(), drained.end(), expected.begin(), expected.end()).first -
-             drained.begin()),
-         expected.size());
+  if (drained != counted) {
+    fail("bytes drained", drained, counted);
   }
   if (blocks.size() != 0) {
     fail("size after the drain", blocks.size(), 0);
