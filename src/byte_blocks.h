@@ -29,7 +29,7 @@ class byte_blocks {
   };
 
   byte_blocks() = default;
-  explicit byte_blocks(block_sizes sizes) : sizes_(sizes) {}
+  explicit byte_blocks(const block_sizes& sizes) : sizes_(sizes) {}
 
   void push_back(char byte) {
     if (next_ == end_) {
