@@ -224,7 +224,8 @@ void decrypt() {
   // Each piece is shifted just before it is written, while it is in the
   // cache.
   for (char* next = bytes; next != out;) {
-    const std::size_t count = std::min<std::size_t>(write_size, static_cast<std::size_t>(out - next));
+    const std::size_t count =
+        std::min<std::size_t>(write_size, static_cast<std::size_t>(out - next));
     for (std::size_t i = 0; i < count; ++i) {
       next[i] = static_cast<char>(static_cast<unsigned char>(next[i]) + shift);
     }

@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // ones; more only slows the search, the more so
   // when the drain takes a few bytes a visit: a few hundred visits reach
   // past the small blocks into pages.
-  const std::size_t most = std::min(
-      data[1] >= 0x80 ? (std::size_t{1} << 17) + 8192 : std::size_t{1} << 14,
-      taken_a_visit == 0 ? std::numeric_limits<std::size_t>::max() : taken_a_visit * 256);
+  const std::size_t most =
+      std::min(data[1] >= 0x80 ? (std::size_t{1} << 17) + 8192 : std::size_t{1} << 14,
+               taken_a_visit == 0 ? std::numeric_limits<std::size_t>::max() : taken_a_visit * 256);
   for (std::size_t i = 2; i < size && counted < most; ++i) {
     const unsigned low_bits = data[i] & 0x3F;
     switch (data[i] >> 6) {

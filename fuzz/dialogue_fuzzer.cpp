@@ -19,9 +19,9 @@
 #include <string_view>
 #include <utility>
 
+#include "in_process_dialogue.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "in_process_dialogue.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include <string>
 #include <string_view>
 
-#include "input_buffer.h"
 #include "console_input.h"
+#include "input_buffer.h"
 #include "plain_readings.h"
 #include "platform.h"
 #include "redirected_console.h"

@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const plain_scan expected = scan_plainly(bytes.get(), count, room);
   const std::unique_ptr<char[]> out(new char[room]);
-  for (const auto scan : {low_bytes_of_spaced_numerals, low_bytes_of_spaced_numerals_one_at_a_time}) {
-    const numeral_scan scanned = scan(bytes.get(), bytes.get() + count, out.get(), out.get() + room);
+  for (const auto scan :
+       {low_bytes_of_spaced_numerals, low_bytes_of_spaced_numerals_one_at_a_time}) {
+    const numeral_scan scanned =
+        scan(bytes.get(), bytes.get() + count, out.get(), out.get() + room);
     const auto stop = static_cast<std::size_t>(scanned.stop - bytes.get());
     const std::string low_bytes(out.get(), scanned.out);
     if (stop != expected.stop || low_bytes != expected.low_bytes) {

@@ -135,8 +135,8 @@ const char* one_spaced_numeral(const char* space, char* out) {
       return space;
     }
     length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    not_digits = not_binary_digits(first_eight) |
-                 (not_binary_digits(next_eight) & first_bytes(length - 8));
+    not_digits =
+        not_binary_digits(first_eight) | (not_binary_digits(next_eight) & first_bytes(length - 8));
     last_eight = eight_bytes_at(space + 1 + length - 8);
   }
   if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
@@ -203,7 +203,7 @@ numeral_scan spaced_numerals(const char* begin, const char* end, char* out, cons
       if (space - begin >= 7 && out_end - out >= 16) {
         const numeral_scan blocks =
             spaced_numerals_by_blocks<chosen_lanes::classes_of_sixteen_bytes>(space, end, out,
-                                                                             out_end);
+                                                                              out_end);
         if (blocks.out != out) {
           space = blocks.stop;
           out = blocks.out;

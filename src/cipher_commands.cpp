@@ -15,9 +15,9 @@
 
 #include "binary_numerals.h"
 #include "byte_blocks.h"
-#include "input_buffer.h"
 #include "console_input.h"
 #include "diagnostics.h"
+#include "input_buffer.h"
 #include "line_ends.h"
 #include "output_buffer.h"
 #include "shift_key.h"
@@ -117,8 +117,8 @@ void add_numerals(numeral_chunk& chunk, const char* text, std::size_t size,
   std::uint64_t used_and_lost = chunk.used_and_lost;
   for (const char byte : std::string_view(text, size)) {
     const numeral_text& numeral = numerals[static_cast<unsigned char>(byte)];
-    std::memcpy(chunk.bytes.get() + static_cast<std::uint32_t>(used_and_lost),
-                numeral.bytes.data(), width);
+    std::memcpy(chunk.bytes.get() + static_cast<std::uint32_t>(used_and_lost), numeral.bytes.data(),
+                width);
     used_and_lost += numeral.size_and_lost;
     if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size) {
       chunk.used_and_lost = used_and_lost;

@@ -88,12 +88,16 @@ input_buffer* readable_input() {
   return in;
 }
 
-// The read may wait, so whatever the stream is tied to, the prompt on
+// A read may wait, so whatever the stream is tied to, the prompt on
 // standard output, is flushed first, as the stream's own reads do.
-bool refill_after_flushing_tie(input_buffer& in) {
+void flush_tie() {
   if (std::ostream* const tied = std::cin.tie(); tied != nullptr) {
     tied->flush();
   }
+}
+
+bool refill_after_flushing_tie(input_buffer& in) {
+  flush_tie();
   return in.refill();
 }
 
@@ -182,9 +186,7 @@ int line_read_into_blocks(input_buffer& in, byte_blocks& blocks) {
       }
       continue;
     }
-    if (std::ostream* const tied = std::cin.tie(); tied != nullptr) {
-      tied->flush();
-    }
+    flush_tie();
     const std::size_t got = in.read_into(room.data(), room.size());
     if (got == 0) {
       std::cin.setstate(std::ios::eofbit);

@@ -7,8 +7,7 @@
 
 #include "line_ends.h"
 
-input_buffer::input_buffer(input_source source, std::size_t block_size,
-                               std::string_view line_end)
+input_buffer::input_buffer(input_source source, std::size_t block_size, std::string_view line_end)
     : source_(std::move(source)),
       block_(new char[block_size + 1]),
       block_size_(block_size),

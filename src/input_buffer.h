@@ -30,7 +30,7 @@ class input_buffer final : public std::streambuf {
 
   // A CR LF reads as a line feed where `line_end` is CR LF.
   explicit input_buffer(input_source source, std::size_t block_size = default_block_size,
-                          std::string_view line_end = platform::text_line_end);
+                        std::string_view line_end = platform::text_line_end);
 
   // What has been read from the source and not yet taken.
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }

@@ -17,7 +17,8 @@ inline sixteen_byte_classes classes_of_sixteen_bytes(const char* bytes) {
   // '0' and '1' are the two bytes that '1' is with its low bit set.
   const __m128i digits = _mm_cmpeq_epi8(_mm_or_si128(loaded, _mm_set1_epi8(1)), _mm_set1_epi8('1'));
   const auto space_bits = static_cast<std::uint32_t>(_mm_movemask_epi8(spaces));
-  const auto known_bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(spaces, digits)));
+  const auto known_bits =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(spaces, digits)));
   return {space_bits, ~known_bits & 0xFFFF};
 }
 

@@ -158,8 +158,7 @@ TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
        " 1100001 1 11111111 10 0 111111111111111 1010101 11 1111111 100000000 0\n" +
            std::string(16, 'x'),
        11},
-      {"LastSixteenBytesAreLeft", " 1 10 11 100 101 110 111 1000 1001 " + std::string(10, 'x'),
-       8},
+      {"LastSixteenBytesAreLeft", " 1 10 11 100 101 110 111 1000 1001 " + std::string(10, 'x'), 8},
   };
   const std::string short_numerals = " 1 1 1 1";
   for (const scan_function scan : scans) {
@@ -191,13 +190,12 @@ TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
 }
 
 TEST(LowBytesOfSpacedNumerals, StopWhenTheirRoomIsFull) {
-  const std::string bytes = " 1 10 11 100 101 110 111 1000 1001 1010 1011 1100" +
-                            std::string(16, ' ');
+  const std::string bytes =
+      " 1 10 11 100 101 110 111 1000 1001 1010 1011 1100" + std::string(16, ' ');
   for (const scan_function scan : scans) {
     for (const std::size_t room : {2, 9, 10}) {
       char out[16];
-      const numeral_scan scanned =
-          scan(bytes.data(), bytes.data() + bytes.size(), out, out + room);
+      const numeral_scan scanned = scan(bytes.data(), bytes.data() + bytes.size(), out, out + room);
       EXPECT_EQ(scanned.out, out + room);
       for (std::size_t i = 0; i < room; ++i) {
         EXPECT_EQ(out[i], static_cast<char>(i + 1)) << "room " << room;

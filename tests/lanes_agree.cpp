@@ -48,11 +48,10 @@ bool scans_agree(std::mt19937& random) {
     std::string by_blocks(256, '?');
     std::string one_at_a_time(256, '?');
     const std::size_t room = 1 + random() % 250;
-    const numeral_scan a = low_bytes_of_spaced_numerals(
-        text.data(), text.data() + text.size(), by_blocks.data(), by_blocks.data() + room);
+    const numeral_scan a = low_bytes_of_spaced_numerals(text.data(), text.data() + text.size(),
+                                                        by_blocks.data(), by_blocks.data() + room);
     const numeral_scan b = low_bytes_of_spaced_numerals_one_at_a_time(
-        text.data(), text.data() + text.size(), one_at_a_time.data(),
-        one_at_a_time.data() + room);
+        text.data(), text.data() + text.size(), one_at_a_time.data(), one_at_a_time.data() + room);
     by_blocks.resize(static_cast<std::size_t>(a.out - by_blocks.data()));
     one_at_a_time.resize(static_cast<std::size_t>(b.out - one_at_a_time.data()));
     if (a.stop != b.stop || by_blocks != one_at_a_time) {

@@ -337,8 +337,7 @@ TEST(CrLfInputAcrossBlocks, ReadsAsOneLineFeed) {
   for (std::size_t i = 0; i < text_size; ++i) {
     numerals += "1100001 ";
   }
-  const transcript across{"AcrossBlocks",
-                          key_lines + std::string(text_size, 'a') + "\r\nexit\r\n",
+  const transcript across{"AcrossBlocks", key_lines + std::string(text_size, 'a') + "\r\nexit\r\n",
                           encrypt_prompts + numerals + line_end + hint + hint + bye};
   expect_at_every_chunk_size(across, "\r\n");
 #if VALDREN_LINE_END_IS_CRLF

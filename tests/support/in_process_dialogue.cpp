@@ -13,26 +13,24 @@
 #include "redirected_console.h"
 
 using dialogue_texts::banner;
-using dialogue_texts::hint;
 using dialogue_texts::bye;
+using dialogue_texts::decrypt_key_prompt;
+using dialogue_texts::decrypt_numerals_prompt;
 using dialogue_texts::encrypt_key_prompt;
 using dialogue_texts::encrypt_text_prompt;
-using dialogue_texts::invalid_key;
-using dialogue_texts::decrypt_numerals_prompt;
-using dialogue_texts::decrypt_key_prompt;
-using dialogue_texts::not_a_number_error;
-using dialogue_texts::out_of_range_error;
-using dialogue_texts::lost_warning;
+using dialogue_texts::hint;
 using dialogue_texts::ignored_warning;
-using dialogue_texts::not_numerals_warning;
-using dialogue_texts::sign_warning;
 using dialogue_texts::input_ended_warning;
+using dialogue_texts::invalid_key;
+using dialogue_texts::lost_warning;
+using dialogue_texts::not_a_number_error;
+using dialogue_texts::not_numerals_warning;
+using dialogue_texts::out_of_range_error;
+using dialogue_texts::sign_warning;
 
 in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t block_size,
-                              std::string_view line_end,
-                              std::size_t output_size) {
-  redirected_console console(std::move(input), chunk, block_size, line_end,
-                             output_size);
+                              std::string_view line_end, std::size_t output_size) {
+  redirected_console console(std::move(input), chunk, block_size, line_end, output_size);
   const int status = console.run_dialogue();
   return {console.output(), console.errors(), status};
 }
