@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t step = 0; step < reads.size(); ++step) {
     read_both(reads[step], step, buffer, plain);
   }
-  put_back_input(std::cin, saved);
+  uninstall_input_buffer(std::cin, saved);
   std::cin.clear();
   return 0;
 }

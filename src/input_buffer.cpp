@@ -82,7 +82,7 @@ std::streambuf* install_input_buffer(std::istream& stream, input_buffer& buffer)
   return stream.rdbuf(&buffer);
 }
 
-void put_back_input(std::istream& stream, std::streambuf* saved) {
+void uninstall_input_buffer(std::istream& stream, std::streambuf* saved) {
   stream.pword(installed_buffer_slot()) = nullptr;
   stream.rdbuf(saved);
 }

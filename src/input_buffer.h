@@ -71,9 +71,9 @@ class input_buffer final : public std::streambuf {
 };
 
 // Puts `buffer` behind `stream` and returns the buffer it replaces, which
-// put_back_input restores.
+// uninstall_input_buffer restores.
 std::streambuf* install_input_buffer(std::istream& stream, input_buffer& buffer);
-void put_back_input(std::istream& stream, std::streambuf* saved);
+void uninstall_input_buffer(std::istream& stream, std::streambuf* saved);
 
 // The input_buffer that install_input_buffer put behind `stream`, or nullptr
 // if the stream now reads through another buffer.

@@ -76,7 +76,7 @@ int run_dialogue(input_buffer& input, output_buffer& output) {
   } catch (const std::bad_alloc&) {
     status = report_out_of_memory();
   }
-  put_back_input(std::cin, saved_input);
+  uninstall_input_buffer(std::cin, saved_input);
   std::cout.rdbuf(saved_output);
   return status;
 }

@@ -30,7 +30,7 @@ TEST(InputBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   EXPECT_EQ(short_input_char(), '\0');
   std::cin.clear();
   EXPECT_EQ(short_input_string_line(), "");
-  put_back_input(std::cin, saved);
+  uninstall_input_buffer(std::cin, saved);
   std::cin.clear();
   EXPECT_EQ(input.read_error(), EIO);
   EXPECT_EQ(reads, 2);  // a source that failed is not asked again
@@ -52,13 +52,13 @@ TEST(InputBuffer, ReadsFailOnAStreamWithAnotherBuffer) {
   std::cin.clear();
 }
 
-// Once it is put back, the stream no longer counts as having it, even if
+// Once it is uninstalled, the stream no longer counts as having it, even if
 // the same buffer is set behind it by other means.
-TEST(InputBuffer, PutBackForgetsTheInstalledBuffer) {
+TEST(InputBuffer, UninstallingForgetsTheBuffer) {
   input_buffer input({[](char*, std::size_t) -> long { return 0; }});
   std::streambuf* const saved = install_input_buffer(std::cin, input);
   EXPECT_EQ(installed_input_buffer(std::cin), &input);
-  put_back_input(std::cin, saved);
+  uninstall_input_buffer(std::cin, saved);
   EXPECT_EQ(installed_input_buffer(std::cin), nullptr);
   std::cin.rdbuf(&input);
   EXPECT_EQ(installed_input_buffer(std::cin), nullptr);

@@ -38,7 +38,7 @@ redirected_console::redirected_console(std::string input, std::size_t chunk, std
 }
 
 redirected_console::~redirected_console() {
-  put_back_input(std::cin, saved_input_);
+  uninstall_input_buffer(std::cin, saved_input_);
   std::cout.rdbuf(saved_output_);
   std::cerr.rdbuf(saved_errors_);
   std::cin.clear();
