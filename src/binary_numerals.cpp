@@ -165,7 +165,6 @@ char low_byte_of_digits_before(const char* stop, std::size_t length) {
 // one cut by another byte, even a line end, a longer one, or one with less
 // than sixteen bytes after its space. Needs seven bytes of the buffer before
 // `space`, and sixteen bytes of room at `out` for each block.
-template <sixteen_byte_classes (*classes_of)(const char*)>
 numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
                                        const char* out_end) {
   const char* start = space + 1;  // of the next numeral
@@ -173,7 +172,7 @@ numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char*
   // block's end, so with thirty-two bytes left from the block on, every one
   // has sixteen bytes after its space.
   for (const char* block = start; end - block >= 32 && out_end - out >= 16; block += 16) {
-    const sixteen_byte_classes classes = classes_of(block);
+    const sixteen_byte_classes classes = chosen_lanes::classes_of_sixteen_bytes(block);
     const std::uint32_t before_others =
         classes.others == 0 ? 0xFFFF : (1U << std::countr_zero(classes.others)) - 1;
     for (std::uint32_t ends = classes.spaces & before_others; ends != 0; ends &= ends - 1) {
@@ -201,9 +200,7 @@ numeral_scan spaced_numerals(const char* begin, const char* end, char* out, cons
   while (end - space > 16 && out != out_end && *space == ' ') {
     if constexpr (by_blocks) {
       if (space - begin >= 7 && out_end - out >= 16) {
-        const numeral_scan blocks =
-            spaced_numerals_by_blocks<chosen_lanes::classes_of_sixteen_bytes>(space, end, out,
-                                                                              out_end);
+        const numeral_scan blocks = spaced_numerals_by_blocks(space, end, out, out_end);
         if (blocks.out != out) {
           space = blocks.stop;
           out = blocks.out;

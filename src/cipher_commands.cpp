@@ -29,13 +29,6 @@ namespace {
 // goes out whole without a copy into it.
 constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
-// Writes what the chunk holds and empties it; false once standard output has
-// failed, so that a command stops instead of working for nobody.
-bool write_chunk(const char* chunk, std::size_t used) {
-  std::cout.write(chunk, static_cast<std::streamsize>(used));
-  return static_cast<bool>(std::cout);
-}
-
 // The digits of an int in decimal-digit form: ten at most.
 constexpr int group_digits = 10;
 
@@ -101,11 +94,14 @@ struct numeral_chunk {
   bool writing = true;              // until standard output fails
 };
 
+// Writes what the chunk holds and empties it; false once standard output has
+// failed, so that a command stops instead of working for nobody.
 bool write_numeral_chunk(numeral_chunk& chunk) {
   chunk.lost += chunk.used_and_lost / one_lost;
   const std::size_t used = static_cast<std::uint32_t>(chunk.used_and_lost);
   chunk.used_and_lost = 0;
-  chunk.writing = write_chunk(chunk.bytes.get(), used);
+  std::cout.write(chunk.bytes.get(), static_cast<std::streamsize>(used));
+  chunk.writing = static_cast<bool>(std::cout);
   return chunk.writing;
 }
 

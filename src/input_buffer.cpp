@@ -28,9 +28,11 @@ std::size_t input_buffer::read_into(char* into, std::size_t room) {
   for (;;) {
     if (source_done_) {
       // A CR that ends the input is a byte of its own.
-      const bool held = std::exchange(holds_cr_, false);
+      if (!std::exchange(holds_cr_, false)) {
+        return 0;
+      }
       *into = '\r';
-      return held ? 1 : 0;
+      return 1;
     }
     char* begin = into + (holds_cr_ ? 1 : 0);
     const long got = source_.read(begin, std::min(room - (holds_cr_ ? 1 : 0), block_size_));
