@@ -1,9 +1,8 @@
 // Reads bytes through the program's input buffer with the console reads,
 // in any order, and requires exactly what the same reads of the same bytes
 // give from an std::istringstream: the same words, lines, bytes and numbers,
-// the same failed state, and the same text dropped from a line. A line that
-// the buffer doesn't hold whole is read straight into the store that keeps
-// it, and what follows it in the same read is put back for the next reads.
+// the same failed state, and the same text dropped from a line. A line is
+// also read a piece at a time, as encryption reads its text.
 //
 // Four bytes set the run up: the chunk size a read of a pipe hands over and
 // the buffer's block size (as the dialogue fuzzer's first two bytes), then
@@ -13,13 +12,13 @@
 // reads, one byte each, before the body, the bytes read. A read that tells
 // whether another word follows on the line is followed by that word's read,
 // as decryption does, since it may leave the blanks before it to that read.
-// A read byte from 0xF0 up takes what the buffer holds unread, then reads
-// straight into a room of its own of 2 to 17 bytes, as a long line is read,
-// and puts the second half of what it got back.
+// A read byte from 0xF0 up reads a line a piece at a time: each piece must
+// hold a byte or more and no line feed, and together they must be the line.
 
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,45 +57,25 @@ bool plainly_has_another_word(std::istream& in) {
   std::abort();
 }
 
-// The read that a long line is read with, into a room of exactly `room`
-// bytes, so that a byte written past it trips AddressSanitizer, and the put
-// back that leaves what follows the line for the next reads.
-void read_into_room(input_buffer& buffer, std::size_t room, std::size_t step,
-                    std::istringstream& plain) {
-  const std::unique_ptr<char[]> into(new char[room]);
-  const std::size_t got = buffer.read_into(into.get(), room);
-  std::string expected(room, '\0');
-  plain.read(expected.data(), static_cast<std::streamsize>(got));
-  if (got > room || static_cast<std::size_t>(plain.gcount()) != got ||
-      std::string_view(into.get(), got) != std::string_view(expected.data(), got)) {
-    differ("read into a room", step);
-  }
-  if (got == 0) {
-    std::cin.setstate(std::ios::eofbit);
-    plain.peek();
-    return;
-  }
-  const std::size_t kept = got / 2;
-  buffer.put_back(into.get() + kept, got - kept);
-  plain.seekg(-static_cast<std::streamoff>(got - kept), std::ios::cur);
+// Each piece is copied into memory of its own exact size, so that a piece
+// that reaches past what the buffer holds trips AddressSanitizer.
+std::string line_in_pieces() {
+  std::string line;
+  read_line_in_pieces([&line](std::string_view piece) {
+    const std::unique_ptr<char[]> copy(new char[piece.size()]);
+    std::copy(piece.begin(), piece.end(), copy.get());
+    const std::string_view copied(copy.get(), piece.size());
+    if (copied.empty() || copied.find('\n') != std::string_view::npos) {
+      std::fprintf(stderr, "a piece of a line is empty or holds a line feed\n");
+      std::abort();
+    }
+    line.append(copied);
+  });
+  return line;
 }
 
-// Does each read on both, and compares.
-void read_both(std::uint8_t read, std::size_t step, input_buffer& buffer,
-               std::istringstream& plain) {
-  if (read >= 0xF0) {
-    if (std::cin.good()) {
-      const std::string_view unread = buffer.unread();
-      std::string expected(unread.size(), '\0');
-      plain.read(expected.data(), static_cast<std::streamsize>(unread.size()));
-      if (unread != expected) {
-        differ("bytes unread", step);
-      }
-      buffer.consume(unread.size());
-      read_into_room(buffer, 2 + read % 16, step, plain);
-    }
-    return;
-  }
+// Each read but the line in pieces.
+void read_once(std::uint8_t read, std::size_t step, std::istringstream& plain) {
   switch (read % 6) {
     case 0: {
       const std::string line = short_input_string_line();
@@ -167,6 +146,19 @@ void read_both(std::uint8_t read, std::size_t step, input_buffer& buffer,
       }
     }
   }
+}
+
+// Does each read on both, and compares.
+void read_both(std::uint8_t read, std::size_t step, std::istringstream& plain) {
+  if (read >= 0xF0) {
+    std::string expected;
+    std::getline(plain, expected);
+    if (line_in_pieces() != expected) {
+      differ("line in pieces", step);
+    }
+  } else {
+    read_once(read, step, plain);
+  }
   if (std::cin.fail() != plain.fail()) {
     differ("failed state", step);
   }
@@ -212,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::cin.clear();
   std::istringstream plain(line_end == "\r\n" ? without_cr_before_lf(body) : body);
   for (std::size_t step = 0; step < reads.size(); ++step) {
-    read_both(reads[step], step, buffer, plain);
+    read_both(reads[step], step, plain);
   }
   uninstall_input_buffer(std::cin, saved);
   std::cin.clear();

@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <span>
+#include <string>
 #include <string_view>
 
-#include "byte_blocks.h"
 #include "input_buffer.h"
-#include "platform.h"
 #include "white_space.h"
 
 namespace {
@@ -161,70 +159,6 @@ VALDREN_OUT_OF_LINE std::string word_across_buffers(input_buffer& in) {
   return word;
 }
 
-// Reads the rest of a line that the buffer doesn't hold whole into
-// `blocks`, each byte straight from the source to where it is kept, save
-// those the buffer held already, and consumes its line feed. Returns '\n',
-// or EOF where the input ended first.
-int line_read_into_blocks(input_buffer& in, byte_blocks& blocks) {
-  for (;;) {
-    if (const std::string_view unread = in.unread(); !unread.empty()) {
-      const char* stop = end_of_line(unread.data(), unread.data() + unread.size());
-      const auto length = static_cast<std::size_t>(stop - unread.data());
-      blocks.append(unread.data(), length);
-      if (length != unread.size()) {
-        in.consume(length + 1);
-        return '\n';
-      }
-      in.consume(length);
-    }
-    const std::span<char> room = blocks.room();
-    // A read that may hold back a CR needs room for two bytes.
-    if (room.size() < 2) {
-      if (!refill_after_flushing_tie(in)) {
-        std::cin.setstate(std::ios::eofbit);
-        return EOF;
-      }
-      continue;
-    }
-    flush_tie();
-    const std::size_t got = in.read_into(room.data(), room.size());
-    if (got == 0) {
-      std::cin.setstate(std::ios::eofbit);
-      return EOF;
-    }
-    const char* stop = end_of_line(room.data(), room.data() + got);
-    const auto length = static_cast<std::size_t>(stop - room.data());
-    blocks.commit(length);
-    if (length != got) {
-      // What followed the line in the same read is for the reads after it.
-      in.put_back(stop + 1, got - length - 1);
-      return '\n';
-    }
-  }
-}
-
-constexpr std::size_t huge_page = platform::huge_page_size;
-
-// A line kept in blocks copied once into a string of its exact length:
-// growing the string instead would copy it again at every step and, while
-// copying, hold it twice.
-std::string string_of_blocks(byte_blocks& blocks) {
-  std::string line;
-  line.reserve(blocks.size());
-  platform::advise_huge_pages(line.data(), line.capacity());
-  // A huge page of the line costs its whole size once anything in it is
-  // written, the string's closing '\0' included. So each copy fills one
-  // huge page at most, and what it took is released before the next.
-  const auto start = reinterpret_cast<std::uintptr_t>(line.data());
-  blocks.drain([&line, start](const char* bytes, std::size_t count) {
-    const std::size_t end_of_page = huge_page - 1 - (start + line.size()) % huge_page;
-    const std::size_t taken = std::min(count, end_of_page != 0 ? end_of_page : huge_page);
-    line.append(bytes, taken);
-    return taken;
-  });
-  return line;
-}
-
 // Keeps the start of a run, and notes whether more than white space
 // followed it, looking no further than the first byte that did.
 struct dropped_text_collector {
@@ -257,31 +191,43 @@ char short_input_char() {
   return byte;
 }
 
+// A line may be as long as the input: it grows where it is gathered, which
+// costs a copy at each doubling, as a string read from any stream does.
 std::string short_input_string_line() {
-  line_in_place line = take_line_in_place();
-  if (line.blocks.size() == 0) {
-    return std::string(line.in_buffer);
-  }
-  return string_of_blocks(line.blocks);
+  std::string line;
+  read_line_in_pieces([&line](std::string_view piece) { line.append(piece); });
+  return line;
 }
 
-line_in_place take_line_in_place() {
-  line_in_place line;
-  input_buffer* in = readable_input();
+void read_line_in_pieces(const std::function<void(std::string_view piece)>& take_piece) {
+  input_buffer* const in = readable_input();
   if (in == nullptr) {
-    return line;
+    return;
   }
-  const std::string_view unread = in->unread();
-  const char* end = unread.data() + unread.size();
-  if (const char* stop = end_of_line(unread.data(), end); stop != end) {
-    line.in_buffer = {unread.data(), static_cast<std::size_t>(stop - unread.data())};
-    in->consume(line.in_buffer.size() + 1);
-    return line;
+  bool took_any = false;
+  for (;;) {
+    const std::string_view unread = in->unread();
+    if (unread.empty()) {
+      if (!refill_after_flushing_tie(*in)) {
+        // As a stream's getline: an empty line at the end of input is a
+        // failed read, a last line without its line feed is not.
+        std::cin.setstate(took_any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+        return;
+      }
+      continue;
+    }
+    const char* const stop = end_of_line(unread.data(), unread.data() + unread.size());
+    const auto length = static_cast<std::size_t>(stop - unread.data());
+    if (length != 0) {
+      take_piece(unread.substr(0, length));
+      took_any = true;
+    }
+    if (length != unread.size()) {
+      in->consume(length + 1);  // and the line feed
+      return;
+    }
+    in->consume(length);
   }
-  if (line_read_into_blocks(*in, line.blocks) == EOF && line.blocks.size() == 0) {
-    std::cin.setstate(std::ios::failbit);
-  }
-  return line;
 }
 
 std::string short_input_string_word() {

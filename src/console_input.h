@@ -9,11 +9,9 @@
 #ifndef VALDREN_CONSOLE_INPUT_H_
 #define VALDREN_CONSOLE_INPUT_H_
 
-#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-
-#include "byte_blocks.h"
 
 // Skips white space, line ends included, then reads an optionally signed
 // decimal number and leaves the byte after it unread. If what follows is not
@@ -40,29 +38,12 @@ std::string short_input_string_word();
 // up to the line feed, which it leaves unread.
 bool line_has_another_word();
 
-// A line taken as short_input_string_line takes it, but left where it was
-// read to, for a command that may take very long lines.
-struct line_in_place {
-  // The line, where it lay whole in the input buffer: valid until the next
-  // read.
-  std::string_view in_buffer;
-  // Otherwise the line, read into these blocks: each byte straight from the
-  // input, save those that the buffer held already.
-  byte_blocks blocks;
-
-  std::size_t size() const { return in_buffer.size() + blocks.size(); }
-};
-
-line_in_place take_line_in_place();
-
-// Hands the bytes of `line` to `visit` in order, as byte_blocks::drain does.
-template <typename Visit>
-void drain_line(line_in_place& line, Visit visit) {
-  for (std::string_view rest = line.in_buffer; !rest.empty();) {
-    rest.remove_prefix(visit(rest.data(), rest.size()));
-  }
-  line.blocks.drain(visit);
-}
+// Takes the rest of the current line as short_input_string_line does, but
+// hands it to `take_piece` a piece at a time, as it arrives, rather than
+// holding it: each piece is what the input buffer holds of the line, never
+// empty, and valid only during the call. A line of any length then needs no
+// more memory than the buffer.
+void read_line_in_pieces(const std::function<void(std::string_view piece)>& take_piece);
 
 // The start of what was thrown away, to tell the user of it.
 struct dropped_text {

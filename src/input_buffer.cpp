@@ -1,8 +1,6 @@
 #include "input_buffer.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "line_ends.h"
@@ -19,12 +17,13 @@ bool input_buffer::refill() {
   if (gptr() != egptr()) {
     return true;
   }
-  const std::size_t got = read_into(block_.get(), block_size_ + 1);
+  const std::size_t got = read_block();
   setg(block_.get(), block_.get(), block_.get() + got);
   return got != 0;
 }
 
-std::size_t input_buffer::read_into(char* into, std::size_t room) {
+std::size_t input_buffer::read_block() {
+  char* const into = block_.get();
   for (;;) {
     if (source_done_) {
       // A CR that ends the input is a byte of its own.
@@ -35,7 +34,7 @@ std::size_t input_buffer::read_into(char* into, std::size_t room) {
       return 1;
     }
     char* begin = into + (holds_cr_ ? 1 : 0);
-    const long got = source_.read(begin, std::min(room - (holds_cr_ ? 1 : 0), block_size_));
+    const long got = source_.read(begin, block_size_);
     if (got <= 0) {
       read_error_ = got < 0 ? errno : 0;
       source_done_ = true;
@@ -57,11 +56,6 @@ std::size_t input_buffer::read_into(char* into, std::size_t room) {
       return static_cast<std::size_t>(end - into);
     }
   }
-}
-
-void input_buffer::put_back(const char* bytes, std::size_t count) {
-  std::memcpy(block_.get(), bytes, count);
-  setg(block_.get(), block_.get(), block_.get() + count);
 }
 
 input_buffer::int_type input_buffer::underflow() {

@@ -41,17 +41,6 @@ class input_buffer final : public std::streambuf {
   // prompt to show flushes it first.
   bool refill();
 
-  // Once everything is taken, reads the next bytes straight to `into`
-  // rather than into the block, no more than a block's worth and at most
-  // `room` of them (two or more), as refill would have read them, and
-  // returns how many; 0 at the end of input or after a failed read. A
-  // long line goes straight where it is kept this way. The read may wait.
-  std::size_t read_into(char* into, std::size_t room);
-  // Makes `count` bytes at `bytes`, no more than read_into last read, the
-  // unread ones again, once everything is taken: what followed a line in
-  // the same read is left for the reads after it.
-  void put_back(const char* bytes, std::size_t count);
-
   // The errno of the read that failed, or 0.
   int read_error() const { return read_error_; }
 
@@ -59,6 +48,11 @@ class input_buffer final : public std::streambuf {
   int_type underflow() override;
 
  private:
+  // Reads the next bytes into the block, as many as one read of the source
+  // gives, and returns how many; 0 at the end of input or after a failed
+  // read.
+  std::size_t read_block();
+
   input_source source_;
   // One byte more than a block, for a CR held back from the read before,
   // since only the next byte tells whether a line feed follows it.

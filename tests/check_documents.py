@@ -169,7 +169,7 @@ MESSAGE_CAUSES = {
     "read error: ": "valdren <&-",
     "write error: ": "valdren </dev/null >/dev/full",
     "out of memory":
-        "{ printf 'encrypt\\n+ 1\\n'; head -c 100000000 /dev/zero; } | (ulimit -v 60000; valdren)",
+        "{ printf 'decrypt\\n'; yes 1 | tr '\\n' ' ' | head -c 100000000; } | (ulimit -v 30000; valdren)",
 }
 WARNING_CAUSES = {
     "won't decrypt back": "printf 'encrypt\\n- 100\\nHello world\\n' | valdren",

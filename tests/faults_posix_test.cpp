@@ -1,6 +1,7 @@
 // Failures of input and output that only POSIX systems make: a device that
-// is always full, the signal of a write to a pipe without a reader, and a
-// directory as standard input.
+// is always full, the signal of a write to a pipe without a reader, a
+// directory as standard input, and a connection reset in the middle of a
+// line.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,17 @@ TEST(Faults, DirectoryAsInputIsAReadError) {
   const program_run run = run_program(setup);
   EXPECT_EQ(run.output, banner);
   EXPECT_EQ(run.errors, "valdren: read error: Is a directory" + line_end);
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+// As a stream tool does, it writes what it read before the error, and then
+// says why it ends.
+TEST(Faults, ReadFailingInTheMiddleOfATextEndsAfterItsNumerals) {
+  program_setup setup{"encrypt\n+ 3\nab"};
+  setup.input_from = input_kind::reset_after_text;
+  const program_run run = run_program(setup);
+  EXPECT_EQ(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint);
+  EXPECT_EQ(run.errors, "valdren: read error: Connection reset by peer" + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 

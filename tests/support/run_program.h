@@ -15,6 +15,9 @@ enum class input_kind {
   closed,        // no standard input at all
   empty_device,  // /dev/null, or NUL on Windows
   directory,
+  // The setup's input from a socket whose other end is reset once the
+  // input has been sent: every read after the input fails. POSIX only.
+  reset_after_text,
 };
 
 enum class output_kind {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +47,24 @@ int exit_status(pid_t child) {
   _exit(127);
 }
 
-void redirect_input(const program_setup& setup, const std::string& input_path) {
+// The child's end of a socket that already holds `input`, and whose other
+// end is gone with data of its own unread, which resets the connection:
+// once `input` has been read, every read fails.
+int socket_reset_after(const std::string& input) {
+  int ends[2] = {-1, -1};
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 ||
+      write(ends[0], input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+      write(ends[1], "x", 1) != 1) {
+    ADD_FAILURE() << "no socket for the input";
+  }
+  close(ends[0]);
+  return ends[1];
+}
+
+void redirect_input(const program_setup& setup, const std::string& input_path, int socket_end) {
   switch (setup.input_from) {
+    case input_kind::reset_after_text:
+      return move_descriptor(socket_end, STDIN_FILENO);
     case input_kind::text:
       return redirect(input_path.c_str(), O_RDONLY, STDIN_FILENO);
     case input_kind::closed:
@@ -101,9 +118,12 @@ program_run run_program(const program_setup& setup) {
     ADD_FAILURE() << "no pipe";
   }
 
+  const int socket_end =
+      setup.input_from == input_kind::reset_after_text ? socket_reset_after(setup.input) : -1;
+
   const pid_t child = fork();
   if (child == 0) {
-    redirect_input(setup, input_path);
+    redirect_input(setup, input_path, socket_end);
     if (piped) {
       close(pipe_ends[0]);
       move_descriptor(pipe_ends[1], STDOUT_FILENO);
@@ -116,6 +136,9 @@ program_run run_program(const program_setup& setup) {
       limit_memory(setup.memory_limit);
     }
     exec_valdren(setup.broken_pipe);
+  }
+  if (socket_end >= 0) {
+    close(socket_end);
   }
   std::string output;
   if (piped) {

@@ -104,6 +104,7 @@ HANDLE open_input(const program_setup& setup, const std::string& input_path) {
       return open_file("NUL", GENERIC_READ, OPEN_EXISTING);
     case input_kind::closed:
     case input_kind::directory:
+    case input_kind::reset_after_text:
       break;
   }
   return nullptr;
@@ -121,6 +122,9 @@ namespace {
 const char* why_unsupported(const program_setup& setup) {
   if (setup.input_from == input_kind::directory) {
     return "Windows opens no folder as a program's standard input";
+  }
+  if (setup.input_from == input_kind::reset_after_text) {
+    return "the tests make no reset connection on Windows";
   }
   if (setup.output_to == output_kind::full_device) {
     return "Windows has no device that is always full";

@@ -1,0 +1,138 @@
+#include "numeral_writer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstring>
+#include <iostream>
+
+#include "binary_numerals.h"
+#include "output_buffer.h"
+
+namespace {
+
+// A result line may be as long as the text it comes from, so it leaves in
+// chunks rather than being held whole; a chunk of the output buffer's size
+// goes out whole without a copy into it.
+constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
+
+// The digits of an int in decimal-digit form: ten at most.
+constexpr int group_digits = 10;
+
+constexpr std::uint64_t one_lost = std::uint64_t{1} << 32;
+
+// Writes the numeral of `value` at `out` and returns its end. An int in
+// decimal-digit form holds ten binary digits, so a larger value is written
+// ten digits at a time, most significant group first, each group after the
+// first filled out with zeros in front. Every line of text under a new key
+// builds 256 of them, so they go straight where they are kept.
+char* put_numeral(char* out, long long value) {
+  if (value <= 1023) {
+    const int digits = Decimal_to_Binary(static_cast<int>(std::max(value, 0LL)));
+    return std::to_chars(out, out + group_digits, digits).ptr;
+  }
+  out = put_numeral(out, value / 1024);
+  char* const group_end = out + group_digits;
+  char* const digits_end =
+      std::to_chars(out, group_end, Decimal_to_Binary(static_cast<int>(value % 1024))).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - out);
+  std::memmove(group_end - count, out, count);
+  std::memset(out, '0', group_digits - count);
+  return group_end;
+}
+
+std::uint32_t size_of(const numeral_entry& entry) {
+  return static_cast<std::uint32_t>(entry.size_and_lost);
+}
+
+// Under one key every byte value has one numeral, so each is worked out once
+// per command rather than once per byte of a text that may be very long.
+void fill_entries(std::array<numeral_entry, 256>& entries, char sign, int amount) {
+  for (std::size_t byte = 0; byte < entries.size(); ++byte) {
+    // A byte's code is its value as a signed 8-bit number, as intended here.
+    const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
+    // Wider than int, so that no amount can overflow.
+    const long long shifted = sign == '-' ? code - amount : code + amount;
+    char* const begin = entries[byte].bytes.data();
+    char* end = put_numeral(begin, shifted);
+    *end++ = ' ';
+    const bool lost = shifted < 0 && shifted % 256 != 0;
+    entries[byte].size_and_lost = static_cast<std::size_t>(end - begin) + (lost ? one_lost : 0);
+  }
+}
+
+// Writes what the chunk holds and empties it; false once standard output has
+// failed, so that a command stops instead of working for nobody.
+bool write_chunk(numeral_writer& writer) {
+  writer.lost += writer.used_and_lost / one_lost;
+  const std::size_t used = static_cast<std::uint32_t>(writer.used_and_lost);
+  writer.used_and_lost = 0;
+  std::cout.write(writer.chunk.get(), static_cast<std::streamsize>(used));
+  writer.writing = static_cast<bool>(std::cout);
+  return writer.writing;
+}
+
+// Each byte's entry is copied as `width` whole bytes, at least its numeral
+// and space, and the next one is copied over what lies past them.
+template <std::size_t width>
+void add_numerals(numeral_writer& writer, std::string_view text) {
+  assert(writer.copied_width == width);
+  std::uint64_t used_and_lost = writer.used_and_lost;
+  for (const char byte : text) {
+    const numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
+    // The chunk has room for one entry's width past its size.
+    assert(static_cast<std::uint32_t>(used_and_lost) < chunk_size);
+    std::memcpy(writer.chunk.get() + static_cast<std::uint32_t>(used_and_lost), entry.bytes.data(),
+                width);
+    used_and_lost += entry.size_and_lost;
+    if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size) {
+      writer.used_and_lost = used_and_lost;
+      if (!write_chunk(writer)) {
+        return;
+      }
+      used_and_lost = 0;
+    }
+  }
+  writer.used_and_lost = used_and_lost;
+}
+
+// Most keys keep every numeral within 15 digits, and one 16-byte copy per
+// byte is much cheaper than copying the widest entry there can be.
+constexpr std::size_t narrow_width = 16;
+
+}  // namespace
+
+numeral_writer numeral_writer_for_key(char sign, int amount) {
+  assert(sign == '+' || sign == '-');
+  numeral_writer writer;
+  fill_entries(writer.entries, sign, amount);
+  const bool all_narrow = std::all_of(
+      writer.entries.begin(), writer.entries.end(),
+      [](const numeral_entry& entry) { return size_of(entry) <= narrow_width; });
+  writer.copied_width = all_narrow ? narrow_width : numeral_capacity;
+  assert(std::all_of(writer.entries.begin(), writer.entries.end(),
+                     [&writer](const numeral_entry& entry) {
+                       return size_of(entry) >= 2 && size_of(entry) <= writer.copied_width;
+                     }));
+  // Left as it comes: every byte written out is copied in first.
+  writer.chunk.reset(new char[chunk_size + writer.copied_width]);
+  return writer;
+}
+
+void write_numerals(numeral_writer& writer, std::string_view text) {
+  if (!writer.writing) {
+    return;
+  }
+  if (writer.copied_width == narrow_width) {
+    add_numerals<narrow_width>(writer, text);
+  } else {
+    add_numerals<numeral_capacity>(writer, text);
+  }
+}
+
+std::uint64_t finish_numerals(numeral_writer& writer) {
+  if (writer.writing) {
+    write_chunk(writer);
+  }
+  return writer.lost;
+}

@@ -1,0 +1,56 @@
+// The numerals that encryption writes: each byte's numeral under one key,
+// copied from a table of 256 into chunks that leave for standard output as
+// they fill, and the count of bytes whose numeral won't decrypt back.
+#ifndef VALDREN_NUMERAL_WRITER_H_
+#define VALDREN_NUMERAL_WRITER_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// The longest entry: 32 binary digits, since a code shifted by any int
+// amount stays below 2^32, and the space after them.
+inline constexpr std::size_t numeral_capacity = 40;
+
+struct numeral_entry {
+  std::array<char, numeral_capacity> bytes;
+  // The size of the numeral and its space in the low 32 bits, and in the
+  // high 32 bits 1 where the byte won't decrypt back: its shifted code is
+  // below 0, so its numeral is 0, which decrypts to the byte whose code was
+  // shifted to 0, unless 256 divides the difference. One addition per byte
+  // then both moves along the chunk and counts the bytes lost.
+  std::uint64_t size_and_lost;
+};
+
+// A text's numerals on their way out.
+struct numeral_writer {
+  std::array<numeral_entry, 256> entries;
+  // How many bytes of an entry are copied for each byte of text: at least
+  // the longest numeral and its space.
+  std::size_t copied_width;
+  // The numerals not yet written, as many as `used_and_lost` says in the
+  // way an entry does.
+  std::unique_ptr<char[]> chunk;
+  std::uint64_t used_and_lost = 0;
+  std::uint64_t lost = 0;  // in the chunks written
+  bool writing = true;     // until standard output fails
+};
+
+// The numerals of every byte under the key `sign`, '+' or '-', and
+// `amount`: each byte's code, the byte read as a signed 8-bit number,
+// shifted by the key, and written as 0 where that is 0 or less.
+numeral_writer numeral_writer_for_key(char sign, int amount);
+
+// Writes the numeral of each byte of `text`, each followed by a space,
+// after those of the texts before it; a chunk at a time, so that a text of
+// any length needs no more memory than a chunk. Once standard output has
+// failed it writes no more.
+void write_numerals(numeral_writer& writer, std::string_view text);
+
+// Writes what is left and returns how many of the bytes written won't
+// decrypt back.
+std::uint64_t finish_numerals(numeral_writer& writer);
+
+#endif  // VALDREN_NUMERAL_WRITER_H_
