@@ -8,8 +8,8 @@ the floor (bench/floor.cpp: the least work each job needs under valdren's
 design) on the same input as valdren, in alternating rounds, fed from a
 file (`prog < FILE > /dev/null`) or through pipes
 (`cat FILE | prog | cat > /dev/null`). Quotes the median of the rounds'
-ratios, valdren's peak resident memory per byte of text (from
-/usr/bin/time), and with --scaling the time per MiB for lines from 1 MiB to
+ratios, valdren's peak resident memory (from /usr/bin/time) encrypting a
+256 MiB line and per numeral decrypting, and with --scaling the time per MiB for lines from 1 MiB to
 256 MiB. With --scale it also times the large inputs from a file, warm and
 cold: a 1 GiB line to encrypt, and the 256 Mi numerals of a 256 MiB line to
 decrypt, which takes several minutes and up to 10 GiB in the temporary
@@ -53,10 +53,12 @@ KEY_PROMPT = (b"Please enter the decrypt key (type '-' or '+' followed by space 
 # are what valdren within 1.3x of the floor gave on an AMD EPYC.
 LIMITS = {
     "file": {"encrypt": (0.5, 0.30), "decrypt": (0.7, 0.30),
-             "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
+             "encrypt memory": (16, 8), "decrypt memory": (1.1, 1.1)},
     "pipe": {"encrypt": (0.5, 0.45), "decrypt": (0.7, 0.30),
-             "encrypt memory": (1.1, 1.1), "decrypt memory": (1.1, 1.1)},
+             "encrypt memory": (16, 8), "decrypt memory": (1.1, 1.1)},
 }
+# The line whose encryption's peak memory is measured.
+LONG_LINE = 256 * MIB
 SCALE_LIMITS = {"encrypt": (0.7, 0.5), "decrypt": (0.8, 0.6)}
 # valdren's time over the floor's, on every figure.
 FLOOR_LIMITS = (1.3, 1.15)
@@ -117,6 +119,7 @@ class Inputs:
         self.text_path = self.write(folder, "text", [self.text])
         self.encrypt_path = self.write(folder, "encrypt",
                                        [b"encrypt\n+ 3\n", self.text, b"\n"] * lines)
+        self.long_encrypt_path = None
 
         # One command of each kind, to check valdren's results by.
         encrypt_once = self.write(folder, "encrypt-once", [b"encrypt\n+ 3\n", self.text, b"\n"])
@@ -165,8 +168,15 @@ class Inputs:
                 sys.exit("valdren did not decrypt its own numerals back to the text")
         os.remove(decrypted_path)
 
+    def make_long_encryption(self, folder):
+        """The text repeated into a line of LONG_LINE bytes, to encrypt."""
+        repeats = -(-LONG_LINE // self.size)
+        self.long_encrypt_path = self.write(
+            folder, "encrypt-long", [b"encrypt\n+ 3\n", (self.text * repeats)[:LONG_LINE], b"\n"])
+
     def remove(self):
-        for path in (self.text_path, self.encrypt_path, self.decrypt_path, self.numerals_path):
+        for path in (self.text_path, self.encrypt_path, self.decrypt_path, self.numerals_path,
+                     self.long_encrypt_path):
             if path is not None:
                 os.remove(path)
 
@@ -245,10 +255,14 @@ def compare(inputs, valdren, floor, basenc_encoded, via, runs):
             programs.append(("floor", lambda path=path, f=figure: run([floor, f], path, via)))
         times = rounds(programs, runs)
         rows += figure_rows(figure, via, times, LIMITS[via][figure], FLOOR_LIMITS)
-    for figure, path, per in (("encrypt memory", inputs.encrypt_path, "text byte"),
-                              ("decrypt memory", inputs.decrypt_path, "numeral")):
-        per_byte = peak_kib([valdren], path, via) * 1024 / inputs.size
-        rows.append((f"{figure}: peak RSS per {per}", via, per_byte, "", "", LIMITS[via][figure]))
+    # Encryption streams, so its memory is one figure whatever the line;
+    # decryption keeps a byte per numeral.
+    peak_mib = peak_kib([valdren], inputs.long_encrypt_path, via) / 1024
+    rows.append((f"encrypt memory: peak RSS, {LONG_LINE // MIB} MiB line", via, peak_mib, " MiB",
+                 "", LIMITS[via]["encrypt memory"]))
+    per_numeral = peak_kib([valdren], inputs.decrypt_path, via) * 1024 / inputs.size
+    rows.append(("decrypt memory: peak RSS per numeral", via, per_numeral, "", "",
+                 LIMITS[via]["decrypt memory"]))
     return rows
 
 
@@ -387,6 +401,7 @@ def main():
     rows = []
     with tempfile.TemporaryDirectory() as folder:
         inputs = Inputs(folder, valdren, args.size * MIB)
+        inputs.make_long_encryption(folder)
         basenc_encoded = os.path.join(folder, "basenc-encoded")
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
         if floor:

@@ -4,8 +4,9 @@
 // and a line of text, or "decrypt\n", a line of numerals one space apart and
 // "+ K\n", and writes the result line alone.
 //
-// - Encrypting, it reads its whole input straight into one place, where the
-//   line stays whole, and writes each byte's numeral from a table of 256.
+// - Encrypting, it reads a block at a time and writes each byte's numeral
+//   from a table of 256 as it reads, holding nothing but the block and the
+//   numerals on their way out.
 // - Decrypting, it reads the numerals a block at a time and keeps one byte
 //   of each, classing sixteen bytes at once where the CPU can, and writes
 //   the bytes shifted back once the key has come.
@@ -31,8 +32,8 @@ namespace {
 // faster to a file, and slower through pipes, where the reader then waits
 // on the writer for longer.
 constexpr std::size_t write_size = std::size_t{64} << 10;
-// Room for the whole of the largest input the benchmark gives, as address
-// space: only the pages that are written take memory.
+// Room for the low bytes of the most numerals the benchmark gives, as
+// address space: only the pages that are written take memory.
 constexpr std::size_t input_room = std::size_t{8} << 30;
 constexpr std::size_t read_block = std::size_t{256} << 10;
 
@@ -80,21 +81,8 @@ struct numeral_entry {
   std::size_t size;  // with its space
 };
 
-void encrypt() {
-  char* input = reserve(input_room);
-  std::size_t size = 0;
-  for (std::size_t got = 1; got != 0 && size < input_room;) {
-    // Reads of a block each, as valdren's: larger ones were no faster.
-    got = read_some(input + size, std::min(input_room - size, read_block));
-    size += got;
-  }
-  const std::string_view all(input, size);
-  const std::size_t key_start = all.find('\n') + 1;
-  const std::size_t text_start = all.find('\n', key_start) + 1;
-  const std::size_t text_end = std::min(all.find('\n', text_start), size);
-  const long long amount = key_amount(all.substr(key_start, text_start - key_start - 1));
-
-  static numeral_entry numerals[256];
+// The table of each byte's numeral and space under the key "+ K" or "- K".
+void fill_numerals(numeral_entry (&numerals)[256], long long amount) {
   for (int byte = 0; byte < 256; ++byte) {
     const long long code = static_cast<signed char>(byte) + amount;
     numeral_entry& entry = numerals[byte];
@@ -107,17 +95,64 @@ void encrypt() {
     entry.bytes[digits] = ' ';
     entry.size = digits + 1;
   }
+}
 
-  char* out = reserve(write_size + 64);
-  std::size_t used = 0;
-  for (std::size_t i = text_start; i < text_end; ++i) {
-    const numeral_entry& entry = numerals[static_cast<unsigned char>(input[i])];
+// Writes the numerals of [begin, end) through `out`, a write whenever it
+// holds a write's worth.
+void write_numerals(const numeral_entry (&numerals)[256], const char* begin, const char* end,
+                    char* out, std::size_t& used) {
+  for (const char* byte = begin; byte != end; ++byte) {
+    const numeral_entry& entry = numerals[static_cast<unsigned char>(*byte)];
     std::memcpy(out + used, entry.bytes, 16);
     used += entry.size;
     if (used >= write_size) {
       write_all(out, used);
       used = 0;
     }
+  }
+}
+
+void encrypt() {
+  char* block = reserve(read_block);
+  // The command's line and the key's line come first, in the first reads.
+  std::size_t filled = 0;
+  const char* key_start = nullptr;
+  const char* key_end = nullptr;
+  while (key_end == nullptr) {
+    const std::size_t got = read_some(block + filled, read_block - filled);
+    if (got == 0) {
+      fail("no key");
+    }
+    filled += got;
+    const std::string_view read(block, filled);
+    const std::size_t command_end = read.find('\n');
+    const std::size_t line_end = read.find('\n', command_end + 1);
+    if (command_end != std::string_view::npos && line_end != std::string_view::npos) {
+      key_start = block + command_end + 1;
+      key_end = block + line_end;
+    }
+  }
+  static numeral_entry numerals[256];
+  fill_numerals(numerals, key_amount({key_start, static_cast<std::size_t>(key_end - key_start)}));
+
+  char* out = reserve(write_size + 64);
+  std::size_t used = 0;
+  const char* begin = key_end + 1;
+  const char* end = block + filled;
+  for (;;) {
+    const char* line_feed =
+        static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    write_numerals(numerals, begin, line_feed != nullptr ? line_feed : end, out, used);
+    if (line_feed != nullptr) {
+      break;
+    }
+    // Reads of a block each, as valdren's: larger ones were no faster.
+    filled = read_some(block, read_block);
+    if (filled == 0) {
+      break;
+    }
+    begin = block;
+    end = block + filled;
   }
   out[used++] = '\n';
   write_all(out, used);

@@ -19,8 +19,6 @@ constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 // The digits of an int in decimal-digit form: ten at most.
 constexpr int group_digits = 10;
 
-constexpr std::uint64_t one_lost = std::uint64_t{1} << 32;
-
 // Writes the numeral of `value` at `out` and returns its end. An int in
 // decimal-digit form holds ten binary digits, so a larger value is written
 // ten digits at a time, most significant group first, each group after the
@@ -41,13 +39,10 @@ char* put_numeral(char* out, long long value) {
   return group_end;
 }
 
-std::uint32_t size_of(const numeral_entry& entry) {
-  return static_cast<std::uint32_t>(entry.size_and_lost);
-}
-
 // Under one key every byte value has one numeral, so each is worked out once
 // per command rather than once per byte of a text that may be very long.
-void fill_entries(std::array<numeral_entry, 256>& entries, char sign, int amount) {
+void fill_entries(std::array<numeral_entry, 256>& entries, char sign, int amount,
+                  [[maybe_unused]] const lost_codes& lost) {
   for (std::size_t byte = 0; byte < entries.size(); ++byte) {
     // A byte's code is its value as a signed 8-bit number, as intended here.
     const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
@@ -56,18 +51,17 @@ void fill_entries(std::array<numeral_entry, 256>& entries, char sign, int amount
     char* const begin = entries[byte].bytes.data();
     char* end = put_numeral(begin, shifted);
     *end++ = ' ';
-    const bool lost = shifted < 0 && shifted % 256 != 0;
-    entries[byte].size_and_lost = static_cast<std::size_t>(end - begin) + (lost ? one_lost : 0);
+    entries[byte].size = static_cast<std::size_t>(end - begin);
+    // A numeral 0 decrypts to the byte whose code was shifted to 0.
+    assert(is_lost(static_cast<int>(code), lost) == (shifted < 0 && shifted % 256 != 0));
   }
 }
 
 // Writes what the chunk holds and empties it; false once standard output has
 // failed, so that a command stops instead of working for nobody.
 bool write_chunk(numeral_writer& writer) {
-  writer.lost += writer.used_and_lost / one_lost;
-  const std::size_t used = static_cast<std::uint32_t>(writer.used_and_lost);
-  writer.used_and_lost = 0;
-  std::cout.write(writer.chunk.get(), static_cast<std::streamsize>(used));
+  std::cout.write(writer.chunk.get(), static_cast<std::streamsize>(writer.used));
+  writer.used = 0;
   writer.writing = static_cast<bool>(std::cout);
   return writer.writing;
 }
@@ -77,23 +71,26 @@ bool write_chunk(numeral_writer& writer) {
 template <std::size_t width>
 void add_numerals(numeral_writer& writer, std::string_view text) {
   assert(writer.copied_width == width);
-  std::uint64_t used_and_lost = writer.used_and_lost;
+  // Held here, since the stores to the chunk, as bytes, might otherwise
+  // change it, and it would be loaded again for each byte: 64 MiB took
+  // 1.3x the floor's time with that load, 1.2x without.
+  char* const chunk = writer.chunk.get();
+  std::size_t used = writer.used;
   for (const char byte : text) {
     const numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
     // The chunk has room for one entry's width past its size.
-    assert(static_cast<std::uint32_t>(used_and_lost) < chunk_size);
-    std::memcpy(writer.chunk.get() + static_cast<std::uint32_t>(used_and_lost), entry.bytes.data(),
-                width);
-    used_and_lost += entry.size_and_lost;
-    if (static_cast<std::uint32_t>(used_and_lost) >= chunk_size) {
-      writer.used_and_lost = used_and_lost;
+    assert(used < chunk_size);
+    std::memcpy(chunk + used, entry.bytes.data(), width);
+    used += entry.size;
+    if (used >= chunk_size) {
+      writer.used = used;
       if (!write_chunk(writer)) {
         return;
       }
-      used_and_lost = 0;
+      used = 0;
     }
   }
-  writer.used_and_lost = used_and_lost;
+  writer.used = used;
 }
 
 // Most keys keep every numeral within 15 digits, and one 16-byte copy per
@@ -105,14 +102,15 @@ constexpr std::size_t narrow_width = 16;
 numeral_writer numeral_writer_for_key(char sign, int amount) {
   assert(sign == '+' || sign == '-');
   numeral_writer writer;
-  fill_entries(writer.entries, sign, amount);
-  const bool all_narrow = std::all_of(
-      writer.entries.begin(), writer.entries.end(),
-      [](const numeral_entry& entry) { return size_of(entry) <= narrow_width; });
+  writer.lost = lost_codes_for_key(sign, amount);
+  fill_entries(writer.entries, sign, amount, writer.lost);
+  const bool all_narrow =
+      std::all_of(writer.entries.begin(), writer.entries.end(),
+                  [](const numeral_entry& entry) { return entry.size <= narrow_width; });
   writer.copied_width = all_narrow ? narrow_width : numeral_capacity;
   assert(std::all_of(writer.entries.begin(), writer.entries.end(),
                      [&writer](const numeral_entry& entry) {
-                       return size_of(entry) >= 2 && size_of(entry) <= writer.copied_width;
+                       return entry.size >= 2 && entry.size <= writer.copied_width;
                      }));
   // Left as it comes: every byte written out is copied in first.
   writer.chunk.reset(new char[chunk_size + writer.copied_width]);
@@ -123,6 +121,7 @@ void write_numerals(numeral_writer& writer, std::string_view text) {
   if (!writer.writing) {
     return;
   }
+  writer.lost_count += count_lost_bytes(text, writer.lost);
   if (writer.copied_width == narrow_width) {
     add_numerals<narrow_width>(writer, text);
   } else {
@@ -134,5 +133,5 @@ std::uint64_t finish_numerals(numeral_writer& writer) {
   if (writer.writing) {
     write_chunk(writer);
   }
-  return writer.lost;
+  return writer.lost_count;
 }

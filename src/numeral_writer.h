@@ -10,18 +10,15 @@
 #include <memory>
 #include <string_view>
 
+#include "lost_bytes.h"
+
 // The longest entry: 32 binary digits, since a code shifted by any int
 // amount stays below 2^32, and the space after them.
 inline constexpr std::size_t numeral_capacity = 40;
 
 struct numeral_entry {
   std::array<char, numeral_capacity> bytes;
-  // The size of the numeral and its space in the low 32 bits, and in the
-  // high 32 bits 1 where the byte won't decrypt back: its shifted code is
-  // below 0, so its numeral is 0, which decrypts to the byte whose code was
-  // shifted to 0, unless 256 divides the difference. One addition per byte
-  // then both moves along the chunk and counts the bytes lost.
-  std::uint64_t size_and_lost;
+  std::size_t size;  // of the numeral and its space
 };
 
 // A text's numerals on their way out.
@@ -30,12 +27,12 @@ struct numeral_writer {
   // How many bytes of an entry are copied for each byte of text: at least
   // the longest numeral and its space.
   std::size_t copied_width;
-  // The numerals not yet written, as many as `used_and_lost` says in the
-  // way an entry does.
+  lost_codes lost;
+  // The numerals not yet written.
   std::unique_ptr<char[]> chunk;
-  std::uint64_t used_and_lost = 0;
-  std::uint64_t lost = 0;  // in the chunks written
-  bool writing = true;     // until standard output fails
+  std::size_t used = 0;
+  std::uint64_t lost_count = 0;  // in the texts written
+  bool writing = true;           // until standard output fails
 };
 
 // The numerals of every byte under the key `sign`, '+' or '-', and
