@@ -1,8 +1,10 @@
 #include "diagnostics.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "platform.h"
 
@@ -21,30 +23,16 @@ void warn(const std::string& text) {
   write_line("valdren: warning: " + text);
 }
 
-std::string count_of(std::uint64_t count, const char* one, const char* more) {
-  return std::to_string(count) + (count == 1 ? one : more);
+// `count` and the noun after it, which is plural unless the count is one.
+std::string count_of(std::uint64_t count, std::string_view one, std::string_view more) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : more);
 }
 
-}  // namespace
-
-int report_error(std::string_view what, std::string_view why) {
-  write_line("valdren: " + std::string(what) + ": " + std::string(why));
-  return EXIT_FAILURE;
-}
-
-int report_out_of_memory() {
-  write_line("valdren: out of memory");
-  return EXIT_FAILURE;
-}
-
-void report_amount_fault(amount_fault fault) {
-  if (fault != amount_fault::none) {
-    report_error("key amount",
-                 fault == amount_fault::out_of_range ? "out of range" : "not a number");
-  }
-}
-
+// `shown` in double quotes, each byte outside printable ASCII, each quote
+// and each backslash escaped, and "..." after it where `cut_short` says
+// that more followed.
 std::string quoted(std::string_view shown, bool cut_short) {
+  assert(shown.size() <= quoted_size);
   constexpr char hex_digits[] = "0123456789abcdef";
   std::string quote = "\"";
   for (const char c : shown) {
@@ -61,27 +49,42 @@ std::string quoted(std::string_view shown, bool cut_short) {
   return cut_short ? quote + "..." : quote;
 }
 
+void warn_unshifted(const std::string& why) {
+  warn(why + "; the bytes were written unshifted");
+}
+
+}  // namespace
+
+int report_error(std::string_view what, std::string_view why) {
+  write_line("valdren: " + std::string(what) + ": " + std::string(why));
+  return EXIT_FAILURE;
+}
+
+int report_out_of_memory() {
+  write_line("valdren: out of memory");
+  return EXIT_FAILURE;
+}
+
 void warn_bytes_lost(std::uint64_t count) {
-  warn(count_of(count, " byte", " bytes") +
+  warn(count_of(count, "byte", "bytes") +
        " won't decrypt back, shifted below 0; a '+' amount of 128 or more keeps every byte");
 }
 
-void warn_ignored_after_amount(const dropped_text& dropped) {
-  warn("ignored " + quoted(dropped.kept, dropped.cut_short) +
+void warn_ignored_after_amount(std::string_view shown, bool cut_short) {
+  warn("ignored " + quoted(shown, cut_short) +
        " after the key's amount; the text was read from the next line");
 }
 
 void warn_not_numerals(std::uint64_t count, std::string_view first) {
-  const std::string first_quoted =
-      quoted(first.substr(0, dropped_text::kept_size), first.size() > dropped_text::kept_size);
-  warn((count == 1 ? "1 word was not a binary numeral (" + first_quoted + ")"
-                   : std::to_string(count) + " words were not binary numerals (" + first_quoted +
-                         " the first)") +
-       "; each byte other than 1 counted as 0");
+  const std::string first_quoted = quoted(first.substr(0, quoted_size), first.size() > quoted_size);
+  warn(count_of(count, "word was not a binary numeral (", "words were not binary numerals (") +
+       first_quoted + (count == 1 ? ")" : " the first)") + "; each byte other than 1 counted as 0");
 }
 
-void warn_written_unshifted(const shift_key& key) {
-  warn((key.whole ? "the key's sign " + quoted({&key.sign, 1}, false) + " is neither '+' nor '-'"
-                  : std::string("input ended before the key")) +
-       "; the bytes were written unshifted");
+void warn_sign_neither_plus_nor_minus(char sign) {
+  warn_unshifted("the key's sign " + quoted({&sign, 1}, false) + " is neither '+' nor '-'");
+}
+
+void warn_input_ended_before_key() {
+  warn_unshifted("input ended before the key");
 }

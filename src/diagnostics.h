@@ -4,12 +4,9 @@
 #ifndef VALDREN_DIAGNOSTICS_H_
 #define VALDREN_DIAGNOSTICS_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-#include "console_input.h"
-#include "shift_key.h"
 
 // Writes "valdren: " `what` ": " `why` and returns the exit status of a failure.
 int report_error(std::string_view what, std::string_view why);
@@ -17,25 +14,27 @@ int report_error(std::string_view what, std::string_view why);
 // Says that memory ran out and returns the exit status of a failure.
 int report_out_of_memory();
 
-// Says why a key amount couldn't be read, if `fault` says it couldn't.
-void report_amount_fault(amount_fault fault);
-
-// `shown` in double quotes, each byte outside printable ASCII, each quote
-// and each backslash escaped, and "..." after it where `cut_short` says
-// that more followed.
-std::string quoted(std::string_view shown, bool cut_short);
+// A warning quotes at most this many bytes of a text.
+inline constexpr std::size_t quoted_size = 20;
 
 // Encryption wrote `count` bytes as 0, which decrypts to another byte.
 void warn_bytes_lost(std::uint64_t count);
 
-// The key line held `dropped` after the amount.
-void warn_ignored_after_amount(const dropped_text& dropped);
+// The key line held more after its amount: `shown` from its first byte
+// that is not white space, at most quoted_size bytes, and `cut_short` when
+// more than white space followed them.
+void warn_ignored_after_amount(std::string_view shown, bool cut_short);
 
-// Decryption met `count` words with bytes other than 0 and 1, `first` the
-// first of them, which shows as much of it as of a dropped text.
+// Decryption met `count` words with bytes other than 0 and 1: `first` is
+// the start of the first of them, of which a warning shows quoted_size
+// bytes, and tells whether it went on.
 void warn_not_numerals(std::uint64_t count, std::string_view first);
 
-// Decryption wrote its bytes unshifted, since the key had no usable sign.
-void warn_written_unshifted(const shift_key& key);
+// Decryption wrote its bytes unshifted: the key's sign was `sign`, neither
+// '+' nor '-'.
+void warn_sign_neither_plus_nor_minus(char sign);
+
+// Decryption wrote its bytes unshifted: input ended before a whole key.
+void warn_input_ended_before_key();
 
 #endif  // VALDREN_DIAGNOSTICS_H_
