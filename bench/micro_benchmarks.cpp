@@ -70,27 +70,26 @@ void BM_short_input_string_word(benchmark::State& state) {
 BENCHMARK(BM_short_input_string_word);
 
 // Numerals converted where they lie, as decryption takes them from its
-// input buffer: a block's worth, sixteen bytes at once where the CPU can
-// (argument 1) or one numeral at a time (argument 0).
+// input buffer: a block's worth, sixteen bytes classed at once.
 void BM_low_bytes_of_spaced_numerals(benchmark::State& state) {
-  std::string numerals;
+  // The scan may read the seven bytes before its start.
+  std::string numerals(7, '1');
   for (const std::string& numeral : sample_numerals(1 << 15)) {
     numerals += ' ' + numeral;
   }
   numerals += " \n";
+  const char* const begin = numerals.data() + 7;
   std::string out(numerals.size(), '\0');
-  const auto scan = state.range(0) != 0 ? low_bytes_of_spaced_numerals
-                                        : low_bytes_of_spaced_numerals_one_at_a_time;
   std::int64_t converted = 0;
   for (auto _ : state) {
-    const numeral_scan scanned = scan(numerals.data(), numerals.data() + numerals.size(),
-                                      out.data(), out.data() + out.size());
+    const numeral_scan scanned = low_bytes_of_spaced_numerals(
+        begin, numerals.data() + numerals.size(), out.data(), out.data() + out.size());
     benchmark::DoNotOptimize(scanned);
     converted += scanned.out - out.data();
   }
   state.SetItemsProcessed(converted);
 }
-BENCHMARK(BM_low_bytes_of_spaced_numerals)->Arg(0)->Arg(1);
+BENCHMARK(BM_low_bytes_of_spaced_numerals);
 
 // Lines of a given length, one read per iteration.
 void BM_short_input_string_line(benchmark::State& state) {

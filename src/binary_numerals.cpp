@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
 #include "byte_lanes.h"
 #include "sixteen_bytes.h"
-#include "white_space.h"
 
 namespace {
 
@@ -25,24 +25,6 @@ std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   return (ones * 0x8040201008040201) >> 56;
 }
 
-// Eight bytes of which each is '0' or '1', or zero, as an 8-bit value. A
-// digit's low bit is its value, and the product gathers them as above.
-std::uint64_t value_of_eight_binary_digits(std::uint64_t digits) {
-  return ((digits & each_byte) * 0x8040201008040201) >> 56;
-}
-
-// Of eight bytes loaded little-endian, marks each that is neither '0' nor
-// '1' with a bit.
-std::uint64_t not_binary_digits(std::uint64_t bytes) {
-  return (bytes ^ each_byte * '0') & each_byte * 0xFE;
-}
-
-// A mask of the first `count` of eight bytes loaded little-endian, count
-// below eight.
-std::uint64_t first_bytes(std::size_t count) {
-  return (1ULL << 8 * count) - 1;
-}
-
 std::uint64_t eight_bytes_at(const char* bytes) {
   std::uint64_t loaded;
   std::memcpy(&loaded, bytes, sizeof loaded);
@@ -57,6 +39,7 @@ std::uint64_t value_of_eight_digits_at(const char* digits) {
 // overlap: an overlapping digit lands on the same bit from both, so OR
 // joins them.
 std::uint64_t value_of_four_to_seven_digits_at(const char* digits, std::size_t count) {
+  assert(count >= 4 && count <= 7);
   std::uint32_t first_four;
   std::uint32_t last_four;
   std::memcpy(&first_four, digits, sizeof first_four);
@@ -109,68 +92,40 @@ int Binary_to_Decimal(std::string digits) {
 
 namespace {
 
-// Converts the numeral after `space`, as encryption writes it, into `out`,
-// and returns the byte after it, where the next step starts; or `space`,
-// where there is none. A step reads sixteen bytes past the space: up to
-// fifteen digits and the white space that ends them. Each numeral costs one
-// or two loads and no branch on its digits. Only the low eight bits are
-// kept, which the last eight digits hold.
-const char* one_spaced_numeral(const char* space, char* out) {
-  const std::uint64_t first_eight = eight_bytes_at(space + 1);
-  std::uint64_t ends = bytes_below_0x21(first_eight);
-  std::size_t length = 0;
-  std::uint64_t not_digits = 0;
-  std::uint64_t last_eight = 0;  // the last eight digits, or all with zeros after them
-  std::size_t missing = 0;       // digits short of eight
-  if (ends != 0) {
-    length = static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    const std::uint64_t digits = first_bytes(length);
-    last_eight = first_eight & digits;
-    not_digits = not_binary_digits(last_eight) & digits;
-    missing = 8 - length;
-  } else {
-    const std::uint64_t next_eight = eight_bytes_at(space + 9);
-    ends = bytes_below_0x21(next_eight);
-    if (ends == 0) {
-      return space;
-    }
-    length = 8 + static_cast<std::size_t>(std::countr_zero(ends)) / 8;
-    not_digits =
-        not_binary_digits(first_eight) | (not_binary_digits(next_eight) & first_bytes(length - 8));
-    last_eight = eight_bytes_at(space + 1 + length - 8);
-  }
-  if (length == 0 || not_digits != 0 || !is_white_space(space[1 + length])) {
-    return space;
-  }
-  *out = static_cast<char>(value_of_eight_binary_digits(last_eight) >> missing);
-  return space + 1 + length;
+// Eight bytes, each '0' or '1' or zero, as an 8-bit value, as
+// value_of_eight_digits gives it, from their low bits alone: the scan has
+// checked them, and decrypting 64 MiB took 1.2x as long with the exact
+// comparison.
+std::uint64_t value_of_eight_binary_digits(std::uint64_t digits) {
+  return ((digits & each_byte) * 0x8040201008040201) >> 56;
 }
 
-// The value of the `length` binary digits that end at `stop`, of which at
-// least eight bytes lie before it, modulo 256.
+// The value of the `length` binary digits that end at `stop`, 1 to 15 of
+// them, modulo 256, which the last eight digits hold, loaded as the eight
+// bytes before `stop` with those before the digits masked off, whoever's
+// they are: a numeral of few digits right after the scan's start reads
+// bytes before it, which the scan's caller keeps readable. Lengths of
+// six to eight digits come mixed, as printable text gives them, so the mask
+// is worked out without a branch that would guess.
 char low_byte_of_digits_before(const char* stop, std::size_t length) {
-  // The bytes before the numeral are the low ones, loaded little-endian.
-  // Lengths of six to eight digits come mixed, as printable text gives
-  // them, so the shift is worked out without a branch that would guess.
+  assert(length >= 1 && length <= 15);
   const std::size_t before = 64 - 8 * std::min<std::size_t>(length, 8);
   const std::uint64_t digits = eight_bytes_at(stop - 8) & ~std::uint64_t{0} << before;
   return static_cast<char>(value_of_eight_binary_digits(digits));
 }
 
 // The numerals after `space` whose ending spaces lie in the blocks of
-// sixteen bytes that follow it, as many blocks as stand whole, that the CPU
-// classes at once; each numeral then costs a few instructions, and no
-// branch on its digits or its length. Takes the numerals that one step at a
-// time would take, and stops before the first that it leaves to those steps:
-// one cut by another byte, even a line end, a longer one, or one with less
-// than sixteen bytes after its space. Needs seven bytes of the buffer before
-// `space`, and sixteen bytes of room at `out` for each block.
+// sixteen bytes that follow it, that the CPU classes at once; each numeral
+// then costs a few instructions, and no branch on its digits or its
+// length. A block is taken while thirty-two bytes are left from its start,
+// so that every numeral in it has sixteen bytes from its start, and while
+// the output has room for sixteen bytes. Stops before the first numeral of
+// no digits or more than fifteen, and at the block that holds a byte other
+// than a space or a binary digit, after the numerals that end before that
+// byte.
 numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
                                        const char* out_end) {
   const char* start = space + 1;  // of the next numeral
-  // A numeral that ends in a block starts at most sixteen bytes before the
-  // block's end, so with thirty-two bytes left from the block on, every one
-  // has sixteen bytes after its space.
   for (const char* block = start; end - block >= 32 && out_end - out >= 16; block += 16) {
     const sixteen_byte_classes classes = chosen_lanes::classes_of_sixteen_bytes(block);
     const std::uint32_t before_others =
@@ -191,41 +146,13 @@ numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char*
   return {start - 1, out};
 }
 
-template <bool by_blocks>
-numeral_scan spaced_numerals(const char* begin, const char* end, char* out, const char* out_end) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return {begin, out};
-  }
-  const char* space = begin;
-  while (end - space > 16 && out != out_end && *space == ' ') {
-    if constexpr (by_blocks) {
-      if (space - begin >= 7 && out_end - out >= 16) {
-        const numeral_scan blocks = spaced_numerals_by_blocks(space, end, out, out_end);
-        if (blocks.out != out) {
-          space = blocks.stop;
-          out = blocks.out;
-          continue;
-        }
-      }
-    }
-    const char* next = one_spaced_numeral(space, out);
-    if (next == space) {
-      break;
-    }
-    space = next;
-    ++out;
-  }
-  return {space, out};
-}
-
 }  // namespace
 
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
                                           const char* out_end) {
-  return spaced_numerals<chosen_lanes::at_once>(begin, end, out, out_end);
-}
-
-numeral_scan low_bytes_of_spaced_numerals_one_at_a_time(const char* begin, const char* end,
-                                                        char* out, const char* out_end) {
-  return spaced_numerals<false>(begin, end, out, out_end);
+  assert(begin <= end && out <= out_end);
+  if (std::endian::native != std::endian::little || begin == end || *begin != ' ') {
+    return {begin, out};
+  }
+  return spaced_numerals_by_blocks(begin, end, out, out_end);
 }

@@ -21,19 +21,17 @@ struct numeral_scan {
   char* out;
 };
 
-// Converts numerals that lie in [`begin`, `end`) as encryption writes them:
-// each after a single space, and ended by white space. From `begin`, as long
-// as they stand so, writes the low eight bits of each one's value at `out`,
-// up to `out_end`, and stops at the space before the first it leaves, whose digits
-// need another look: more than fifteen of them, or a byte that is neither
-// 0 nor 1, which the reader is told of.
+// Converts numerals that lie in [`begin`, `end`) as encryption writes them,
+// each after a single space, sixteen bytes classed at once where the CPU
+// can: from `begin`, a space, writes the low eight bits of each one's value
+// at `out`, up to `out_end`, and stops at the space before the first it
+// leaves. It takes the numerals of 1 to 15 binary digits whose ending space
+// lies in a block of sixteen bytes, counted from the byte after `begin`,
+// that has thirty-two bytes from its start to `end` and sixteen bytes of
+// room for its output, up to the first byte that is neither a space nor a
+// binary digit. The caller takes what it leaves as words. The seven bytes
+// before `begin` must be readable too; what they hold doesn't matter.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
                                           const char* out_end);
-
-// The same, taking numerals one at a time even where the CPU could class
-// sixteen bytes at once, as builds for other CPUs do: for the tests and
-// fuzz targets to hold the two ways against each other.
-numeral_scan low_bytes_of_spaced_numerals_one_at_a_time(const char* begin, const char* end,
-                                                        char* out, const char* out_end);
 
 #endif  // VALDREN_BINARY_NUMERALS_H_

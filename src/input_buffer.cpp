@@ -1,5 +1,6 @@
 #include "input_buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -7,10 +8,12 @@
 
 input_buffer::input_buffer(input_source source, std::size_t block_size, std::string_view line_end)
     : source_(std::move(source)),
-      block_(new char[block_size + 1]),
+      memory_(new char[readable_before + block_size + 1]),
+      block_(memory_.get() + readable_before),
       block_size_(block_size),
       folds_crlf_(line_end == "\r\n") {
-  setg(block_.get(), block_.get(), block_.get());
+  std::fill_n(memory_.get(), readable_before, '\0');
+  setg(block_, block_, block_);
 }
 
 bool input_buffer::refill() {
@@ -18,12 +21,12 @@ bool input_buffer::refill() {
     return true;
   }
   const std::size_t got = read_block();
-  setg(block_.get(), block_.get(), block_.get() + got);
+  setg(block_, block_, block_ + got);
   return got != 0;
 }
 
 std::size_t input_buffer::read_block() {
-  char* const into = block_.get();
+  char* const into = block_;
   for (;;) {
     if (source_done_) {
       // A CR that ends the input is a byte of its own.

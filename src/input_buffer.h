@@ -32,7 +32,10 @@ class input_buffer final : public std::streambuf {
   explicit input_buffer(input_source source, std::size_t block_size = default_block_size,
                         std::string_view line_end = platform::text_line_end);
 
-  // What has been read from the source and not yet taken.
+  // What has been read from the source and not yet taken. The bytes before
+  // it are readable, at least this many, so that a scan may load eight
+  // bytes that end anywhere in it.
+  static constexpr std::size_t readable_before = 8;
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
   // Takes `count` bytes of what is unread.
   void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
@@ -54,9 +57,11 @@ class input_buffer final : public std::streambuf {
   std::size_t read_block();
 
   input_source source_;
-  // One byte more than a block, for a CR held back from the read before,
-  // since only the next byte tells whether a line feed follows it.
-  std::unique_ptr<char[]> block_;
+  // The block, after readable_before bytes of zeros, and one byte more than
+  // a block, for a CR held back from the read before, since only the next
+  // byte tells whether a line feed follows it.
+  std::unique_ptr<char[]> memory_;
+  char* block_;
   std::size_t block_size_;
   bool folds_crlf_;
   bool holds_cr_ = false;

@@ -28,6 +28,7 @@ void add_word(numeral_list& list, std::string word) {
 // Converts the numerals that lie whole at the start of what `input` holds,
 // and tells whether there were any.
 bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes) {
+  static_assert(input_buffer::readable_before >= 7, "the scan reads seven bytes before its start");
   const std::string_view unread = input.unread();
   const std::span<char> room = low_bytes.room();
   const numeral_scan scanned = low_bytes_of_spaced_numerals(

@@ -3,9 +3,9 @@
 // build chooses the implementation that the CPU has (SSE2 on x86-64, NEON
 // on arm64) by defining VALDREN_SIXTEEN_BYTES_SSE2 or
 // VALDREN_SIXTEEN_BYTES_NEON, as `chosen_lanes`. Every other CPU gets the
-// portable one, a byte at a time, which is no faster than taking numerals
-// one by one: there `chosen_lanes::at_once` is false, and callers take them
-// one by one instead.
+// portable one, a byte at a time, which is right but gains nothing: there
+// `chosen_lanes::at_once` is false, for a caller that would rather take
+// bytes one by one.
 #ifndef VALDREN_SIXTEEN_BYTES_H_
 #define VALDREN_SIXTEEN_BYTES_H_
 

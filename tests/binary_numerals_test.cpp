@@ -117,96 +117,91 @@ TEST(BinaryToDecimal, EveryLengthWrapsModulo2To32) {
   }
 }
 
-// The scan as the build has it, sixteen bytes at once where the CPU allows,
-// and one numeral at a time, as other CPUs take them.
-using scan_function = numeral_scan (*)(const char*, const char*, char*, const char*);
-const scan_function scans[] = {low_bytes_of_spaced_numerals,
-                               low_bytes_of_spaced_numerals_one_at_a_time};
-
 // Numerals standing in memory as encryption writes them are converted where
 // they lie; each must give what the word read and Binary_to_Decimal give,
-// and the scan must stop, untouched, at the first one it can't take whole.
-// Behind a few short numerals, the blocks of sixteen bytes take over, so
-// each case is scanned from its start and from behind them.
+// and the scan must stop, untouched, at the space before the first it
+// leaves. Thirty-two bytes follow each case, so that blocks of sixteen
+// bytes reach all of it, and each is scanned again behind a few numerals,
+// which move where the blocks fall.
 TEST(LowBytesOfSpacedNumerals, AgreeWithTheWordReadWhereTheyStop) {
+  const std::string after(32, 'x');
   const struct {
     const char* name;
     std::string bytes;
     std::size_t converted;  // numerals, from the start
   } cases[] = {
-      {"SevenAndEightDigits", " 1100001 11111111 0 \n" + std::string(16, 'x'), 3},
-      {"FifteenDigitsFit", " 111111111111111 1\n" + std::string(16, 'x'), 2},
-      {"SixteenDigitsDoNot", " 1 1111111111111111 1\n" + std::string(16, 'x'), 1},
+      {"SevenAndEightDigits", " 1100001 11111111 0 \n", 3},
+      {"FifteenDigitsFit", " 111111111111111 1 \n", 2},
+      {"SixteenDigitsDoNot", " 1 1111111111111111 1\n", 1},
       // Words that are no numerals are left to the word read, which counts them.
-      {"OtherBytesStop", " 1 1x1 1\n" + std::string(16, 'x'), 1},
+      {"OtherBytesStop", " 1 1x1 1\n", 1},
       {"HighBytesStop",
        " 1 \xb1\xb1"
-       "1 1\n" +
-           std::string(16, 'x'),
+       "1 1\n",
        1},
-      {"OtherByteLastOfFifteenStops", " 10 11111111111111x 1\n" + std::string(16, 'x'), 1},
-      {"TwoSpacesStop", " 1  1 1 1\n" + std::string(16, 'x'), 1},
-      {"TabStops", " 1\t1 1 1\n" + std::string(16, 'x'), 1},
+      {"OtherByteLastOfFifteenStops", " 10 11111111111111x 1\n", 1},
+      {"TwoSpacesStop", " 1  1 1 1\n", 1},
+      // Any white space but a single space is left to the word read too.
+      {"TabStops", " 1\t1 1 1\n", 0},
       {"ControlByteIsNoEnd",
        " 1\x01"
-       "1 1 1\n" +
-           std::string(16, 'x'),
+       "1 1 1\n",
        0},
-      {"ShortOfSixteenBytesAfterTheSpace", " 1 10 " + std::string(11, 'x'), 1},
-      {"NoSpaceFirst", "1 1 1 1\n" + std::string(16, 'x'), 0},
+      {"NoSpaceFirst", "1 1 1 1\n", 0},
       {"ManyAcrossBlocks",
-       " 1100001 1 11111111 10 0 111111111111111 1010101 11 1111111 100000000 0\n" +
-           std::string(16, 'x'),
-       11},
-      {"LastSixteenBytesAreLeft", " 1 10 11 100 101 110 111 1000 1001 " + std::string(10, 'x'), 8},
+       " 1100001 1 11111111 10 0 111111111111111 1010101 11 1111111 100000000 0 \n", 11},
   };
   const std::string short_numerals = " 1 1 1 1";
-  for (const scan_function scan : scans) {
-    for (const auto& c : cases) {
-      for (const std::string& before : {std::string(), short_numerals}) {
-        const std::string bytes = before + c.bytes;
-        std::string out(64, '?');
-        const char* begin = bytes.data();
-        const numeral_scan scanned =
-            scan(begin, begin + bytes.size(), out.data(), out.data() + out.size());
-        // The same words, one at a time, as the reads would take them.
-        std::string expected;
-        std::size_t stop = 0;
-        const std::size_t converted = c.converted + (before.empty() ? 0 : 4);
-        if (!before.empty() && c.bytes[0] != ' ') {
-          continue;  // the short numerals would run into the case
-        }
-        for (std::size_t n = 0; n < converted; ++n) {
-          const std::size_t start = stop + 1;
-          stop = bytes.find_first_of(" \t\n\v\f\r", start);
-          expected += static_cast<char>(Binary_to_Decimal(bytes.substr(start, stop - start)));
-        }
-        const std::string where = std::string(c.name) + (before.empty() ? "" : " behind numerals");
-        EXPECT_EQ(std::string(out.data(), scanned.out), expected) << where;
-        EXPECT_EQ(scanned.stop - begin, static_cast<std::ptrdiff_t>(stop)) << where;
+  for (const auto& c : cases) {
+    for (const std::string& before : {std::string(), short_numerals}) {
+      if (!before.empty() && c.bytes[0] != ' ') {
+        continue;  // the short numerals would run into the case
       }
+      // The scan may read the seven bytes before its start.
+      const std::string bytes = before + c.bytes + after;
+      const std::string readable = std::string(7, '1') + bytes;
+      std::string out(64, '?');
+      const char* begin = readable.data() + 7;
+      const numeral_scan scanned =
+          low_bytes_of_spaced_numerals(begin, begin + bytes.size(), out.data(), out.data() + 64);
+      // The same words, one at a time, as the reads would take them.
+      std::string expected;
+      std::size_t stop = 0;
+      const std::size_t converted = c.converted + (before.empty() ? 0 : 4);
+      for (std::size_t n = 0; n < converted; ++n) {
+        const std::size_t start = stop + 1;
+        stop = bytes.find_first_of(" \t\n\v\f\r", start);
+        expected += static_cast<char>(Binary_to_Decimal(bytes.substr(start, stop - start)));
+      }
+      const std::string where = std::string(c.name) + (before.empty() ? "" : " behind numerals");
+      EXPECT_EQ(std::string(out.data(), scanned.out), expected) << where;
+      EXPECT_EQ(scanned.stop - begin, static_cast<std::ptrdiff_t>(stop)) << where;
     }
   }
 }
 
-TEST(LowBytesOfSpacedNumerals, StopWhenTheirRoomIsFull) {
-  const std::string bytes =
-      " 1 10 11 100 101 110 111 1000 1001 1010 1011 1100" + std::string(16, ' ');
-  for (const scan_function scan : scans) {
-    for (const std::size_t room : {2, 9, 10}) {
-      char out[16];
-      const numeral_scan scanned = scan(bytes.data(), bytes.data() + bytes.size(), out, out + room);
-      EXPECT_EQ(scanned.out, out + room);
-      for (std::size_t i = 0; i < room; ++i) {
-        EXPECT_EQ(out[i], static_cast<char>(i + 1)) << "room " << room;
-      }
-      std::size_t stop = 0;
-      for (std::size_t i = 0; i < room; ++i) {
-        stop = bytes.find(' ', stop + 1);
-      }
-      EXPECT_EQ(scanned.stop, bytes.data() + stop) << "room " << room;
-    }
+// A block is taken only while thirty-two bytes are left from its start,
+// and sixteen bytes of room for what it converts: the rest is the word
+// read's.
+TEST(LowBytesOfSpacedNumerals, LeaveTheLastBytesAndAFullRoom) {
+  const std::string readable =
+      "1111111 1 10 11 100 101 110 111 1000 1001 1010 1011 1100 1101" + std::string(9, ' ');
+  const std::string_view bytes = std::string_view(readable).substr(7);
+  char out[64];
+  // The second block starts at byte 17, 49 bytes before the end, the third
+  // at byte 33, 31 bytes before it: the numerals that end in the first two
+  // blocks are taken, 1 to 1000.
+  numeral_scan scanned =
+      low_bytes_of_spaced_numerals(bytes.data(), bytes.data() + bytes.size(), out, out + 64);
+  ASSERT_EQ(scanned.out, out + 8);
+  EXPECT_EQ(scanned.stop, bytes.data() + bytes.find(" 1001"));
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(out[i], static_cast<char>(i + 1));
   }
+  // Room for fifteen bytes is no room for a block.
+  scanned = low_bytes_of_spaced_numerals(bytes.data(), bytes.data() + bytes.size(), out, out + 15);
+  EXPECT_EQ(scanned.out, out);
+  EXPECT_EQ(scanned.stop, bytes.data());
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Holds the lanes that this build classes sixteen bytes with against the
-// portable ones, and the scan of numerals by blocks against the scan one
-// numeral at a time, over random blocks and lists of numerals. It needs
+// portable ones, and the scan of numerals that uses them against a plain
+// reading of its rule, over random blocks and lists of numerals. It needs
 // nothing but the standard library, so that CI can build it for arm64 and
 // run it under an emulator, where the NEON lanes are the chosen ones.
 
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "binary_numerals.h"
+#include "plain_spaced_numerals.h"
 #include "sixteen_bytes.h"
 
 namespace {
@@ -44,17 +46,16 @@ std::string random_numerals(std::mt19937& random) {
 
 bool scans_agree(std::mt19937& random) {
   for (int round = 0; round < 20000; ++round) {
-    const std::string text = random_numerals(random);
-    std::string by_blocks(256, '?');
-    std::string one_at_a_time(256, '?');
+    // The scan may read the seven bytes before its start.
+    const std::string readable = std::string(7, '1') + random_numerals(random);
+    const std::string_view text = std::string_view(readable).substr(7);
+    std::string low_bytes(256, '?');
     const std::size_t room = 1 + random() % 250;
-    const numeral_scan a = low_bytes_of_spaced_numerals(text.data(), text.data() + text.size(),
-                                                        by_blocks.data(), by_blocks.data() + room);
-    const numeral_scan b = low_bytes_of_spaced_numerals_one_at_a_time(
-        text.data(), text.data() + text.size(), one_at_a_time.data(), one_at_a_time.data() + room);
-    by_blocks.resize(static_cast<std::size_t>(a.out - by_blocks.data()));
-    one_at_a_time.resize(static_cast<std::size_t>(b.out - one_at_a_time.data()));
-    if (a.stop != b.stop || by_blocks != one_at_a_time) {
+    const numeral_scan scanned = low_bytes_of_spaced_numerals(
+        text.data(), text.data() + text.size(), low_bytes.data(), low_bytes.data() + room);
+    low_bytes.resize(static_cast<std::size_t>(scanned.out - low_bytes.data()));
+    const plain_scan expected = scan_plainly(text.data(), text.size(), room);
+    if (scanned.stop != text.data() + expected.stop || low_bytes != expected.low_bytes) {
       return false;
     }
   }
@@ -70,10 +71,10 @@ int main() {
     return 1;
   }
   if (!scans_agree(random)) {
-    std::puts("the scan by blocks converts otherwise than the scan one numeral at a time");
+    std::puts("the scan of numerals converts otherwise than its plain reading");
     return 1;
   }
-  std::printf("%s lanes agree with the portable ones and the scans agree\n",
+  std::printf("%s lanes agree with the portable ones and the scan agrees with its plain reading\n",
               chosen_lanes::at_once ? "The chosen" : "Only the portable");
   return 0;
 }
