@@ -53,7 +53,7 @@ char* reserve(std::size_t size) {
 
 void write_all(const char* bytes, std::size_t count) {
   while (count != 0) {
-    const long wrote = platform::write_standard_output(bytes, count);
+    const std::ptrdiff_t wrote = platform::write_standard_output(bytes, count);
     if (wrote <= 0) {
       fail("write error");
     }
@@ -63,7 +63,7 @@ void write_all(const char* bytes, std::size_t count) {
 }
 
 std::size_t read_some(char* into, std::size_t room) {
-  const long got = platform::read_standard_input(into, room);
+  const std::ptrdiff_t got = platform::read_standard_input(into, room);
   if (got < 0) {
     fail("read error");
   }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int write_error = 0;
   {
     output_buffer output(
-        [&](const char* bytes, std::size_t count) -> long {
+        [&](const char* bytes, std::size_t count) -> std::ptrdiff_t {
           if (count == 0) {
             std::abort();  // asked to write nothing
           }
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           }
           const std::size_t taken = taken_a_call == 0 ? count : std::min(count, taken_a_call);
           sunk.append(bytes, taken);
-          return static_cast<long>(taken);
+          return static_cast<std::ptrdiff_t>(taken);
         },
         buffer_size);
     // Three buffers' worth and a kilobyte cross any buffer several times,

@@ -1,6 +1,7 @@
 #include "byte_blocks.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <numeric>
 #include <utility>
@@ -45,6 +46,8 @@ void byte_blocks::release_unused_pages() {
 }
 
 void byte_blocks::add_block() {
+  // Every block but the last is full, which drain and size count on.
+  assert(next_ == end_);
   // Small blocks come from new, and what a line leaves there is reused by
   // the next; larger ones are pages from the system, handed back as soon as
   // the line is joined, so that they pay for the line's own pages.

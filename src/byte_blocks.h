@@ -4,6 +4,7 @@
 #ifndef VALDREN_BYTE_BLOCKS_H_
 #define VALDREN_BYTE_BLOCKS_H_
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -48,7 +49,10 @@ class byte_blocks {
     }
     return {next_, end_};
   }
-  void commit(std::size_t count) { next_ += count; }
+  void commit(std::size_t count) {
+    assert(count <= static_cast<std::size_t>(end_ - next_));
+    next_ += count;
+  }
 
   // Calls `visit`(bytes, count) on the bytes in order, a block or part of
   // one at a time, until all are visited: `visit` returns how many of the
@@ -87,7 +91,9 @@ void byte_blocks::drain(Visit visit) {
                                                  : pages.get_deleter().size;
     std::size_t visited = 0;  // from the front of what is left of the block
     while (visited != left) {
-      visited += visit(pages.get() + visited, left - visited);
+      const std::size_t taken = visit(pages.get() + visited, left - visited);
+      assert(taken >= 1 && taken <= left - visited);  // or the drain would never end
+      visited += taken;
       const std::size_t released = release_front(pages, visited);
       visited -= released;
       left -= released;

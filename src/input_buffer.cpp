@@ -37,7 +37,7 @@ std::size_t input_buffer::read_block() {
       return 1;
     }
     char* begin = into + (holds_cr_ ? 1 : 0);
-    const long got = source_.read(begin, block_size_);
+    const std::ptrdiff_t got = source_.read(begin, block_size_);
     if (got <= 0) {
       read_error_ = got < 0 ? errno : 0;
       source_done_ = true;

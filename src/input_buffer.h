@@ -5,6 +5,7 @@
 #ifndef VALDREN_INPUT_BUFFER_H_
 #define VALDREN_INPUT_BUFFER_H_
 
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <istream>
@@ -18,7 +19,7 @@
 struct input_source {
   // Puts up to `room` bytes at `into` and returns how many, 0 at the end of
   // input, or -1 with errno set when the read failed.
-  std::function<long(char* into, std::size_t room)> read;
+  std::function<std::ptrdiff_t(char* into, std::size_t room)> read;
 };
 
 // Once the source has ended or failed, the buffer reads no more.
@@ -38,7 +39,10 @@ class input_buffer final : public std::streambuf {
   static constexpr std::size_t readable_before = 8;
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
   // Takes `count` bytes of what is unread.
-  void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
+  void consume(std::size_t count) {
+    assert(count <= static_cast<std::size_t>(egptr() - gptr()));
+    setg(eback(), gptr() + count, egptr());
+  }
   // Reads the next block once everything is taken. False at the end of
   // input or after a failed read. The read may wait, so a caller with a
   // prompt to show flushes it first.

@@ -1,5 +1,6 @@
 #include "output_buffer.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -17,7 +18,8 @@ output_buffer::~output_buffer() {
 
 bool output_buffer::write_out(const char* bytes, std::size_t count) {
   while (count != 0 && write_error_ == 0) {
-    const long wrote = sink_(bytes, count);
+    const std::ptrdiff_t wrote = sink_(bytes, count);
+    assert(wrote <= static_cast<std::ptrdiff_t>(count));
     if (wrote <= 0) {
       write_error_ = wrote < 0 && errno != 0 ? errno : EIO;
       break;

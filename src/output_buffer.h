@@ -11,7 +11,7 @@
 
 // Where output goes: writes up to `count` of `bytes` and returns how many, or -1
 // with errno set when the write failed.
-using output_sink = std::function<long(const char* bytes, std::size_t count)>;
+using output_sink = std::function<std::ptrdiff_t(const char* bytes, std::size_t count)>;
 
 // Once a write has failed, the buffer writes no more, and every write to it
 // fails.

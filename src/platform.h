@@ -24,7 +24,7 @@ void prepare_standard_streams();
 // at the end of input, or -1 with errno set when the read failed. A read that
 // a signal interrupts is tried again. On a console whose user ends input
 // with a line of Ctrl-Z, that line is the end of input.
-long read_standard_input(char* into, std::size_t room);
+std::ptrdiff_t read_standard_input(char* into, std::size_t room);
 
 // Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
 // with which a Windows console's user ends input.
@@ -35,15 +35,15 @@ inline bool ends_console_input(std::string_view line) {
 // Writes up to `count` bytes to standard output and returns how many, or -1
 // with errno set when the write failed. A write that a signal interrupts is
 // tried again. A pipe whose reader has gone is EPIPE everywhere.
-long write_standard_output(const char* bytes, std::size_t count);
+std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count);
 
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();
 
 // Fresh pages of memory, `size` bytes in all (a multiple of page_size()), or
-// nullptr when there is no memory for them. From huge_page_size up they
-// start on a huge page's boundary, so that advise_huge_pages covers them
-// whole.
+// nullptr when there is no memory for them. Where the system has huge pages
+// for advise_huge_pages to ask for, pages from huge_page_size up start on a
+// huge page's boundary, so that the advice covers them whole.
 char* allocate_pages(std::size_t size);
 
 // Gives back whole pages [`begin`, `begin` + `size`) of one allocation. The

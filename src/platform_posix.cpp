@@ -25,20 +25,20 @@ void prepare_standard_streams() {
 #endif
 }
 
-long read_standard_input(char* into, std::size_t room) {
+std::ptrdiff_t read_standard_input(char* into, std::size_t room) {
   for (;;) {
     const ssize_t got = read(STDIN_FILENO, into, room);
     if (got >= 0 || errno != EINTR) {
-      return static_cast<long>(got);
+      return static_cast<std::ptrdiff_t>(got);
     }
   }
 }
 
-long write_standard_output(const char* bytes, std::size_t count) {
+std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
   for (;;) {
     const ssize_t wrote = write(STDOUT_FILENO, bytes, count);
     if (wrote >= 0 || errno != EINTR) {
-      return static_cast<long>(wrote);
+      return static_cast<std::ptrdiff_t>(wrote);
     }
   }
 }

@@ -64,7 +64,7 @@ bool is_console(HANDLE handle) {
 
 }  // namespace
 
-long read_standard_input(char* into, std::size_t room) {
+std::ptrdiff_t read_standard_input(char* into, std::size_t room) {
   const HANDLE input = standard_handle(STD_INPUT_HANDLE);
   if (input == nullptr) {
     errno = EBADF;
@@ -88,13 +88,13 @@ long read_standard_input(char* into, std::size_t room) {
   if (console && ends_console_input({into, static_cast<std::size_t>(got)})) {
     return 0;
   }
-  return static_cast<long>(got);
+  return static_cast<std::ptrdiff_t>(got);
 }
 
 // The C runtime's _write, once a pipe's reader has gone in the middle of a
 // write, may report EINVAL and lose the system's reason; the system's own
 // call keeps it.
-long write_standard_output(const char* bytes, std::size_t count) {
+std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
   const HANDLE output = standard_handle(STD_OUTPUT_HANDLE);
   if (output == nullptr) {
     errno = EBADF;
@@ -108,7 +108,7 @@ long write_standard_output(const char* bytes, std::size_t count) {
     errno = errno_of(GetLastError());
     return -1;
   }
-  return static_cast<long>(wrote);
+  return static_cast<std::ptrdiff_t>(wrote);
 }
 
 std::size_t page_size() {

@@ -15,7 +15,7 @@ namespace {
 
 TEST(InputBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   int reads = 0;
-  input_buffer input({[&reads](char* into, std::size_t) -> long {
+  input_buffer input({[&reads](char* into, std::size_t) -> std::ptrdiff_t {
     if (++reads == 1) {
       *into = 'a';
       return 1;
@@ -55,7 +55,7 @@ TEST(InputBuffer, ReadsFailOnAStreamWithAnotherBuffer) {
 // Once it is uninstalled, the stream no longer counts as having it, even if
 // the same buffer is set behind it by other means.
 TEST(InputBuffer, UninstallingForgetsTheBuffer) {
-  input_buffer input({[](char*, std::size_t) -> long { return 0; }});
+  input_buffer input({[](char*, std::size_t) -> std::ptrdiff_t { return 0; }});
   std::streambuf* const saved = install_input_buffer(std::cin, input);
   EXPECT_EQ(installed_input_buffer(std::cin), &input);
   uninstall_input_buffer(std::cin, saved);

@@ -18,7 +18,7 @@ struct recording_sink {
   int fail_at_write = -1;  // which write fails, with EPIPE
 
   output_sink sink() {
-    return [this](const char* bytes, std::size_t count) -> long {
+    return [this](const char* bytes, std::size_t count) -> std::ptrdiff_t {
       if (static_cast<int>(writes.size()) == fail_at_write) {
         errno = EPIPE;
         return -1;
@@ -26,7 +26,7 @@ struct recording_sink {
       const std::size_t taken = std::min(count, most);
       writes.push_back(taken);
       written.append(bytes, taken);
-      return static_cast<long>(taken);
+      return static_cast<std::ptrdiff_t>(taken);
     };
   }
 };

@@ -43,7 +43,7 @@ TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
     EXPECT_EQ(write(ends[1], "abc", 3), 3);
   });
   char bytes[8];
-  const long got = platform::read_standard_input(bytes, sizeof bytes);
+  const std::ptrdiff_t got = platform::read_standard_input(bytes, sizeof bytes);
   writer.join();
 
   sigaction(SIGUSR1, &saved_action, nullptr);

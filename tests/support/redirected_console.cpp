@@ -17,7 +17,7 @@ input_source chunked_source(std::string input, std::size_t chunk) {
     const std::size_t count = std::min({chunk, room, state->bytes.size() - state->next});
     state->bytes.copy(into, count, state->next);
     state->next += count;
-    return static_cast<long>(count);
+    return static_cast<std::ptrdiff_t>(count);
   };
   return source;
 }
@@ -28,7 +28,7 @@ redirected_console::redirected_console(std::string input, std::size_t chunk, std
       output_(
           [this](const char* bytes, std::size_t count) {
             written_.append(bytes, count);
-            return static_cast<long>(count);
+            return static_cast<std::ptrdiff_t>(count);
           },
           output_size),
       saved_input_(install_input_buffer(std::cin, input_)),
