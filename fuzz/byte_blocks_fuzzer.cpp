@@ -1,5 +1,5 @@
-// Fills the program's page-backed byte store by single bytes, appends of
-// any size and writes into its room, then drains it a few bytes or a block
+// Fills the program's page-backed byte store by single bytes, runs of any
+// size written room after room, and writes into one room, then drains it a few bytes or a block
 // at a time, and requires exactly the plain concatenation of what went in,
 // and its size at every step.
 //
@@ -10,7 +10,7 @@
 // below, small, so that a few hundred bytes reach the blocks of pages: the
 // first of 1 + bits 0-2 bytes, doubling up to that times 2 to the power of
 // bits 3-4 from new, then pages of 1 + bits 5-6 system pages. Each byte after
-// them is one step: its top two bits choose a single byte, an append of
+// them is one step: its top two bits choose a single byte, a run of
 // 1 << (low bits % 18) bytes and a few, a write of low-bits bytes into the
 // room (no more than the room holds), or a check of the size.
 
@@ -83,7 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1: {
         const std::string_view bytes =
             next_bytes(counted, (std::size_t{1} << (low_bits % 18)) + low_bits / 18);
-        blocks.append(bytes.data(), bytes.size());
+        // Room after room, as the scan of numerals fills them.
+        for (std::string_view rest = bytes; !rest.empty();) {
+          const std::span<char> room = blocks.room();
+          const std::size_t written = std::min(room.size(), rest.size());
+          std::memcpy(room.data(), rest.data(), written);
+          blocks.commit(written);
+          rest.remove_prefix(written);
+        }
         break;
       }
       case 2: {

@@ -1,6 +1,5 @@
 #include "byte_blocks.h"
 
-#include <algorithm>
 #include <cassert>
 #include <new>
 #include <numeric>
@@ -70,18 +69,6 @@ void byte_blocks::add_block() {
   blocks_.push_back(std::move(fresh));  // if this throws, fresh still frees the block
   next_ = blocks_.back().get();
   end_ = next_ + block_size;
-}
-
-void byte_blocks::append(const char* bytes, std::size_t count) {
-  while (count != 0) {
-    if (next_ == end_) {
-      add_block();
-    }
-    const std::size_t taken = std::min(count, static_cast<std::size_t>(end_ - next_));
-    next_ = std::copy_n(bytes, taken, next_);
-    bytes += taken;
-    count -= taken;
-  }
 }
 
 std::size_t byte_blocks::size() const {

@@ -38,7 +38,6 @@ class byte_blocks {
     }
     *next_++ = byte;
   }
-  void append(const char* bytes, std::size_t count);
   std::size_t size() const;
 
   // Room at the end to write bytes into, at least one byte; commit(`count`)
