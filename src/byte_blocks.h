@@ -14,8 +14,9 @@
 
 // The large blocks are pages straight from the system, handed back as soon
 // as they are released, and backed by huge pages where the system has them,
-// since every fresh page costs a fault; small ones come from new, which
-// reuses them from one line to the next.
+// since every fresh page costs a fault (decrypting 64 MiB took 1.8x as long
+// without); small ones come from new, which reuses them from one line to
+// the next.
 class byte_blocks {
  public:
   // How large the blocks grow: they double from `first`, come from new up

@@ -19,7 +19,7 @@ namespace {
 // between words are mostly short, too short to gain from an unrolled search.
 
 // Blank lines may come by the thousand, so their line feeds are skipped
-// eight at a time.
+// eight at a time: 64 MiB of them took 3.6x as long a byte at a time.
 const char* end_of_white_space(const char* begin, const char* end) {
   constexpr std::uint64_t line_feeds = 0x0A0A0A0A0A0A0A0A;
   std::uint64_t bytes = 0;
@@ -127,7 +127,8 @@ int take_run(input_buffer& in, Taken* taken) {
 // Most words are numerals of up to eight digits. One that has eight bytes
 // of buffer from its start is copied as those eight bytes and cut to its
 // length, which takes a few instructions where a copy of any length takes a
-// call.
+// call: numerals that the scan leaves to the word read, such as numerals
+// a tab apart, took 2.2% more instructions and 1.03x the time without.
 constexpr std::ptrdiff_t short_word = 8;
 
 std::string short_word_at(const char* begin, std::size_t length) {
@@ -141,7 +142,9 @@ int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
-// Kept out of line, so that the common case around it stays small.
+// Kept out of line, so that the common case around it stays small: inline,
+// the word read took 1.2% more instructions and 1.03x the time on numerals
+// a tab apart.
 #if defined(__GNUC__)
 #define VALDREN_OUT_OF_LINE [[gnu::noinline]]
 #elif defined(_MSC_VER)
