@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "first_difference.h"
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
@@ -141,10 +142,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run.output != expected.output || run.errors != expected.errors ||
       run.exit_status != expected.exit_status) {
     std::fprintf(stderr,
-                 "chunk %zu, block %zu, output %zu, %zu bytes, line end %s: output, errors or "
-                 "status differ from the reference\n",
+                 "chunk %zu, block %zu, output %zu, %zu bytes, line end %s: differs from the "
+                 "reference\n",
                  chunk, block, output_size(data[2]), input_size,
                  line_end.size() == 2 ? "CR LF" : "LF");
+    const std::string output = first_difference(run.output, expected.output);
+    const std::string errors = first_difference(run.errors, expected.errors);
+    if (!output.empty()) {
+      std::fprintf(stderr, "standard output: %s\n", output.c_str());
+    }
+    if (!errors.empty()) {
+      std::fprintf(stderr, "standard error: %s\n", errors.c_str());
+    }
+    if (run.exit_status != expected.exit_status) {
+      std::fprintf(stderr, "exit status: %d where %d was expected\n", run.exit_status,
+                   expected.exit_status);
+    }
     std::abort();
   }
   return 0;

@@ -16,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
+// The input's name goes first, so that a target that aborts on it is seen
+// to have failed on that input, which this program replays alone when it
+// is given the file instead of its folder.
 void replay(const std::filesystem::path& path) {
+  std::cerr << "replaying " << path.string() << std::endl;
   std::ifstream file(path, std::ios::binary);
   const std::string input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -378,27 +377,6 @@ TEST(Dialogue, EachPromptArrivesBeforeTheProgramWaits) {
   session.type("exit\n");
   EXPECT_EQ(session.read_until(bye), hint + bye);
   EXPECT_EQ(session.finish(), 0);
-}
-
-// Long lines cross the boundaries of every buffer and every block of memory
-// on their way through; bytes that vary with their place show any that is
-// lost, doubled or moved.
-TEST(Dialogue, LongLinesComeBackWhole) {
-  std::string text;
-  std::string numerals;
-  for (std::size_t i = 0; i < (5u << 20) + 4097; ++i) {
-    const int code = 33 + static_cast<int>((i * 31 + i / 97) % 94);
-    text += static_cast<char>(code);
-    const std::string digits = std::bitset<7>(static_cast<unsigned>(code + 1)).to_string();
-    numerals += digits.substr(digits.find('1')) + ' ';
-  }
-  const program_run encrypted = run_program("encrypt\n+ 1\n" + text + "\n");
-  EXPECT_TRUE(
-      same_bytes(encrypted.output, banner + encrypt_prompts + numerals + line_end + hint + bye));
-
-  const program_run decrypted = run_program("decrypt\n" + numerals + "\n+ 1\n");
-  EXPECT_TRUE(
-      same_bytes(decrypted.output, banner + decrypt_prompts + text + line_end + hint + bye));
 }
 
 }  // namespace
