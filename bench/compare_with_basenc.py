@@ -9,11 +9,11 @@ design) on the same input as valdren, in alternating rounds, fed from a
 file (`prog < FILE > /dev/null`) or through pipes
 (`cat FILE | prog | cat > /dev/null`). Quotes the median of the rounds'
 ratios, valdren's peak resident memory (from /usr/bin/time) encrypting a
-256 MiB line and per numeral decrypting, and with --scaling the time per MiB for lines from 1 MiB to
-256 MiB. With --scale it also times the large inputs from a file, warm and
-cold: a 1 GiB line to encrypt, and the 256 Mi numerals of a 256 MiB line to
-decrypt, which takes several minutes and up to 10 GiB in the temporary
-folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
+256 MiB line and per numeral decrypting, and with --scaling the time per
+MiB for lines from 1 MiB to 256 MiB. With --scale it also times the large
+inputs from a file, warm and cold: a 1 GiB line to encrypt, and the 256 Mi
+numerals of a 256 MiB line to decrypt, which takes ten minutes or so and up
+to 10 GiB in the temporary folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
 byte for byte.
 
 The closing table gives each figure a "must", the limit it has to meet,
@@ -25,7 +25,7 @@ way, as the ratio of their times: the build before a change, or the same
 source built with another compiler or standard library. It may be given
 more than once.
 
-Usage: bench/compare_with_basenc.py [--valdren build/valdren] [--runs 5]
+Usage: bench/compare_with_basenc.py [--valdren build-bench/valdren] [--runs 5]
                                     [--floor build-bench/bench/valdren_floor]
                                     [--size 64] [--via file|pipe|both]
                                     [--scaling] [--scale] [--cold-seconds 5]
@@ -372,7 +372,8 @@ def main():
                "aims for; a must that is missed shows NO, and the script then exits with "
                "status 1.",
         formatter_class=argparse.ArgumentDefaultsHelpFormatter)
-    parser.add_argument("--valdren", default="build/valdren", help="the valdren to time")
+    parser.add_argument("--valdren", default="build-bench/valdren",
+                        help="the valdren to time (the bench preset builds it)")
     parser.add_argument("--runs", type=int, default=5, help="alternating rounds per figure")
     parser.add_argument("--floor", default="build-bench/bench/valdren_floor",
                         help="the floor program to time beside valdren, if it is there "
@@ -386,8 +387,8 @@ def main():
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
     parser.add_argument("--scale", action="store_true",
-                        help="also time a 1 GiB line and 256 Mi numerals: a few minutes, and "
-                             "up to 10 GiB in TMPDIR")
+                        help="also time a 1 GiB line and 256 Mi numerals: ten minutes or so, "
+                             "and up to 10 GiB in TMPDIR")
     parser.add_argument("--baseline", metavar="VALDREN", action="append", default=[],
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
