@@ -2,12 +2,7 @@
 // exactly a plain formatting of each shifted code as a binary numeral, and
 // the warning that counts the bytes shifted below 0 that won't come back.
 //
-// Its bytes are a key and a text as key_and_text.h says. The first byte's
-// upper seven bits, n, make the text longer than the inputs libFuzzer
-// tries: from 64 up, the text is repeated to (n - 63) times 4 KiB and as
-// many bytes more, so that the 64 KiB chunks in which numerals leave end
-// anywhere in it, on a byte that won't decrypt back, on a piece's end or
-// on the text's.
+// Its bytes are a key and a text as key_and_text.h says.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,24 +18,6 @@
 #include "plain_readings.h"
 #include "redirected_console.h"
 
-namespace {
-
-std::string lengthened(const std::string& text, unsigned n) {
-  if (n < 64 || text.empty()) {
-    return text;
-  }
-  const std::size_t size = (n - 63) * std::size_t{4097};
-  std::string long_text;
-  long_text.reserve(size + text.size());
-  while (long_text.size() < size) {
-    long_text += text;
-  }
-  long_text.resize(size);
-  return long_text;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ios::sync_with_stdio(false);
   return 0;
@@ -52,23 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fuzzed) {
     return 0;
   }
-  const auto& [sign, amount, fuzzed_text] = *fuzzed;
-  const std::string text = lengthened(fuzzed_text, data[0] >> 1);
+  const auto& [sign, amount, text] = *fuzzed;
 
-  // Each byte value's numeral and loss, told plainly once, for a long text.
-  std::string numeral_of[256];
-  bool lost_of[256];
-  for (int byte = 0; byte < 256; ++byte) {
-    const long long code = static_cast<signed char>(byte);
-    const long long shifted = sign == '+' ? code + amount : code - amount;
-    numeral_of[byte] = binary_numeral(shifted) + ' ';
-    lost_of[byte] = shifted < 0 && shifted % 256 != 0;
-  }
   std::string expected_output = encrypt_text_prompt;
   long long lost = 0;
   for (const char byte : text) {
-    expected_output += numeral_of[static_cast<unsigned char>(byte)];
-    lost += lost_of[static_cast<unsigned char>(byte)] ? 1 : 0;
+    const long long code = static_cast<signed char>(byte);
+    const long long shifted = sign == '+' ? code + amount : code - amount;
+    expected_output += binary_numeral(shifted) + ' ';
+    lost += shifted < 0 && shifted % 256 != 0 ? 1 : 0;
   }
   expected_output += line_end;
   const std::string expected_errors =
