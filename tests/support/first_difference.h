@@ -7,25 +7,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-// `bytes` in double quotes, each byte outside printable ASCII as \xNN.
-inline std::string escaped(std::string_view bytes) {
-  std::string shown = "\"";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
-      shown += c;
-    } else {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02x", byte);
-      shown += code;
-    }
-  }
-  return shown + '"';
-}
+#include "plain_readings.h"
 
 // Empty where the texts are the same.
 inline std::string first_difference(std::string_view actual, std::string_view expected) {
@@ -38,8 +23,8 @@ inline std::string first_difference(std::string_view actual, std::string_view ex
   const std::size_t from = offset < 16 ? 0 : offset - 16;
   return std::to_string(actual.size()) + " bytes where " + std::to_string(expected.size()) +
          " were expected, first differing at offset " + std::to_string(offset) + ": " +
-         escaped(actual.substr(from, 32)) + " where " + escaped(expected.substr(from, 32)) +
-         " was expected";
+         quoted_plainly(actual.substr(from, 32)) + " where " +
+         quoted_plainly(expected.substr(from, 32)) + " was expected";
 }
 
 #endif  // VALDREN_TESTS_SUPPORT_FIRST_DIFFERENCE_H_

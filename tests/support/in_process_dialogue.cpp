@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -46,21 +45,7 @@ struct reference_input {
 
 // A text as the warnings quote it, once cut to the bytes they show.
 std::string quote(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte >= 0x20 && byte <= 0x7E) {
-      quoted += c;
-    } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      quoted += escape;
-    }
-  }
-  return quoted + "\"";
+  return quoted_plainly(text);
 }
 
 struct reference_key {

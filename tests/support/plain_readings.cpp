@@ -1,5 +1,7 @@
 #include "plain_readings.h"
 
+#include <cstdio>
+
 std::string binary_numeral(long long value) {
   if (value <= 0) {
     return "0";
@@ -33,4 +35,22 @@ shown_text shown_of_dropped(const std::string& dropped) {
       dropped.size() > first + shown_text::size &&
       dropped.find_first_not_of(classic_white_space, first + shown_text::size) != std::string::npos;
   return shown;
+}
+
+std::string quoted_plainly(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+      quoted += c;
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      quoted += escape;
+    }
+  }
+  return quoted + "\"";
 }

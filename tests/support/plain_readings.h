@@ -28,4 +28,8 @@ struct shown_text {
 };
 shown_text shown_of_dropped(const std::string& dropped);
 
+// `text` in double quotes as the warnings quote it: each quote and
+// backslash behind a backslash, each byte outside printable ASCII as \xNN.
+std::string quoted_plainly(std::string_view text);
+
 #endif  // VALDREN_TESTS_SUPPORT_PLAIN_READINGS_H_
