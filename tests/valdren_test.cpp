@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console_input.h"
 #include "dialogue_texts.h"
@@ -221,6 +222,46 @@ INSTANTIATE_TEST_SUITE_P(Warnings, Transcript, testing::ValuesIn(warnings),
 // At a terminal, standard error shows among standard output: each warning,
 // and an amount that couldn't be read, must stand right under the result
 // line it is about, before the hint and long before the farewell.
+// The counts that the warnings give are kept across every piece of a text
+// and every output chunk, and across every read and block of a numeral
+// list: texts and lists that end exactly on such a boundary, and a byte
+// either side, against the plain retelling of the dialogue. Under "- 100"
+// an 'a' is lost and written as "0 ", so 32768 of them fill a 64 KiB
+// output chunk; the text line's end meets the end of the first 256 KiB read
+// at 262130 bytes.
+TEST(Warnings, CountsHoldWhereTextsAndListsEndOnABoundary) {
+  const std::string key_lines = "encrypt\n- 100\n";
+  std::vector<std::string> inputs;
+  for (const std::size_t boundary : {std::size_t{32768}, std::size_t{65536},
+                                     input_buffer::default_block_size - key_lines.size()}) {
+    for (const std::size_t size : {boundary - 1, boundary, boundary + 1}) {
+      inputs.push_back(key_lines + std::string(size, 'a') + "\nexit\n");
+    }
+  }
+  // Decryption's bytes go into blocks of 4096 bytes, then doubling; a read
+  // of 256 KiB holds 131072 numerals of one digit.
+  for (const std::size_t boundary : {std::size_t{4096}, std::size_t{131068}}) {
+    for (const std::size_t count : {boundary - 1, boundary, boundary + 1}) {
+      std::string numerals;
+      for (std::size_t i = 0; i < count; ++i) {
+        numerals += "1 ";
+      }
+      inputs.push_back("decrypt\n" + numerals + "x1 2\n+ 3\nexit\n");
+    }
+  }
+  for (const std::string& input : inputs) {
+    const in_process_run expected = reference_dialogue(input, "\n");
+    for (const std::size_t chunk : {redirected_console::whole, std::size_t{4099}}) {
+      const in_process_run run =
+          run_in_process(input, chunk, input_buffer::default_block_size, "\n");
+      const auto where = std::to_string(input.size()) + " bytes, chunk " + std::to_string(chunk);
+      EXPECT_TRUE(same_bytes(run.output, expected.output)) << where;
+      EXPECT_EQ(run.errors, expected.errors) << where;
+      EXPECT_FALSE(run.errors.empty()) << where;
+    }
+  }
+}
+
 TEST(Dialogue, WarningsAndErrorsStandUnderTheirResultLine) {
   const struct {
     const char* input;
