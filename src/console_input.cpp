@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -176,6 +177,19 @@ struct dropped_text_collector {
   }
 };
 
+// Hands each piece of a line, as take_run finds it, to `take_piece`.
+struct line_pieces {
+  const std::function<void(std::string_view piece)>& take_piece;
+  bool took_any = false;
+
+  void append(const char* bytes, std::size_t count) {
+    if (count != 0) {
+      take_piece({bytes, count});
+      took_any = true;
+    }
+  }
+};
+
 }  // namespace
 
 input_buffer* program_input() {
@@ -207,29 +221,13 @@ void read_line_in_pieces(const std::function<void(std::string_view piece)>& take
   if (in == nullptr) {
     return;
   }
-  bool took_any = false;
-  for (;;) {
-    const std::string_view unread = in->unread();
-    if (unread.empty()) {
-      if (!refill_after_flushing_tie(*in)) {
-        // As a stream's getline: an empty line at the end of input is a
-        // failed read, a last line without its line feed is not.
-        std::cin.setstate(took_any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-        return;
-      }
-      continue;
-    }
-    const char* const stop = end_of_line(unread.data(), unread.data() + unread.size());
-    const auto length = static_cast<std::size_t>(stop - unread.data());
-    if (length != 0) {
-      take_piece(unread.substr(0, length));
-      took_any = true;
-    }
-    if (length != unread.size()) {
-      in->consume(length + 1);  // and the line feed
-      return;
-    }
-    in->consume(length);
+  line_pieces pieces{take_piece};
+  if (take_run<end_of_line>(*in, &pieces) == '\n') {
+    in->consume(1);
+  } else if (!pieces.took_any) {
+    // As a stream's getline: an empty line at the end of input is a failed
+    // read, a last line without its line feed is not.
+    std::cin.setstate(std::ios::failbit);
   }
 }
 
