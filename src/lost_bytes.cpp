@@ -72,8 +72,8 @@ lost_codes lost_codes_for_key(char sign, int amount) {
 }
 
 // Counting apart from writing costs a pass over text already in the cache,
-// and spares the writing a count per byte: 64 MiB encrypted in 1.12x the
-// floor's time where counting per byte took 1.28x.
+// and spares the writing a count per byte: 64 MiB of ASCII took 1.28x the
+// floor's time to encrypt with a count per byte, 1.23x with this pass.
 std::uint64_t count_lost_bytes(std::string_view text, const lost_codes& lost) {
   if (lost.below == -128) {
     return 0;
@@ -83,7 +83,8 @@ std::uint64_t count_lost_bytes(std::string_view text, const lost_codes& lost) {
   const char* const end = byte + text.size();
   while (end - byte >= 8) {
     // No code from 0 up is lost under a key that adds 0 or more, so ASCII
-    // text is passed over 32 bytes at a time.
+    // text is passed over 32 bytes at a time: that took the 64 MiB to
+    // 1.10x, as fast as writing with no count at all.
     if (lost.below <= 0 && end - byte >= 32 && (words_at(byte, 4) & high_bits) == 0) {
       byte += 32;
       continue;
