@@ -14,21 +14,10 @@ namespace {
 // Eight digits, loaded little-endian, as an 8-bit value: the first digit
 // becomes the most significant bit.
 std::uint64_t value_of_eight_digits(std::uint64_t digits) {
-  const std::uint64_t differences = digits ^ (each_byte * '1');
-  // Bit 7 of each byte is set where the byte differs from '1', exactly: the
-  // addition can't carry out of a byte.
-  const std::uint64_t differs =
-      (((differences & each_byte * 0x7F) + each_byte * 0x7F) | differences) & each_byte * 0x80;
-  const std::uint64_t ones = (~differs & each_byte * 0x80) >> 7;
+  const std::uint64_t ones = (~marks_differing(digits, '1') & each_byte * 0x80) >> 7;
   // The product moves the bit of byte k to bit 63 - k, and nothing carries
   // into the top byte, which then holds the digits in order.
   return (ones * 0x8040201008040201) >> 56;
-}
-
-std::uint64_t eight_bytes_at(const char* bytes) {
-  std::uint64_t loaded;
-  std::memcpy(&loaded, bytes, sizeof loaded);
-  return loaded;
 }
 
 std::uint64_t value_of_eight_digits_at(const char* digits) {
@@ -65,10 +54,11 @@ int Decimal_to_Binary(int value) {
 // numerals a tab apart, so the digits are taken in groups rather than with
 // a branch on each: digit by digit took 4.6% more instructions and 1.03x
 // the time on those. From eight digits on, the last group is the last
-// eight, which may overlap the group before it, and OR joins them as above. A load that spans two
-// stores waits for both to reach the cache; the first four and the last four of four to seven
-// digits each lie within one store, whether the word read copied them as
-// eight bytes at once or a general copy as two overlapping groups of four.
+// eight, which may overlap the group before it, and OR joins them as above.
+// A load that spans two stores waits for both to reach the cache; the
+// first four and the last four of four to seven digits each lie within one
+// store, whether the word read copied them as eight bytes at once or a
+// general copy as two overlapping groups of four.
 int Binary_to_Decimal(std::string digits) {
   const char* first = digits.data();
   const std::size_t count = digits.size();

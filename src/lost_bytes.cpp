@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <cstring>
 
 #include "byte_lanes.h"
 
@@ -20,12 +19,6 @@ std::uint64_t marks_below(std::uint64_t bytes, unsigned limit) {
   return ~(((bytes & low_bits) + each_byte * (128 - limit)) | bytes) & high_bits;
 }
 
-// Marks each byte equal to `byte`, exactly, as above.
-std::uint64_t marks_equal(std::uint64_t bytes, unsigned char byte) {
-  const std::uint64_t differences = bytes ^ (each_byte * byte);
-  return ~(((differences & low_bits) + low_bits) | differences) & high_bits;
-}
-
 // Marks each of eight bytes whose code is lost. With the sign bit flipped,
 // codes compare as unsigned bytes: code < below where byte ^ 0x80 <
 // below + 128. Above 128 that is 256 - 1 - byte < 128 - below turned
@@ -35,7 +28,7 @@ std::uint64_t marks_lost(std::uint64_t bytes, const lost_codes& lost) {
   const std::uint64_t below = limit <= 128
                                   ? marks_below(bytes ^ high_bits, limit)
                                   : ~marks_below(bytes ^ low_bits, 256 - limit) & high_bits;
-  return below & ~marks_equal(bytes, static_cast<unsigned char>(lost.except));
+  return below & marks_differing(bytes, static_cast<unsigned char>(lost.except));
 }
 
 // The marks of up to 31 words of eight bytes are added lane by lane, each
@@ -43,13 +36,11 @@ std::uint64_t marks_lost(std::uint64_t bytes, const lost_codes& lost) {
 // product adds every lane into the top byte.
 constexpr std::size_t words_per_sum = 31;
 
-// The bytes of `count` words of eight at `bytes`, ORed together.
-std::uint64_t words_at(const char* bytes, std::size_t count) {
+// The `count` words of eight bytes at `bytes`, ORed together.
+std::uint64_t ored_words_at(const char* bytes, std::size_t count) {
   std::uint64_t ored = 0;
   for (std::size_t word = 0; word < count; ++word) {
-    std::uint64_t loaded;
-    std::memcpy(&loaded, bytes + 8 * word, sizeof loaded);
-    ored |= loaded;
+    ored |= eight_bytes_at(bytes + 8 * word);
   }
   return ored;
 }
@@ -85,15 +76,13 @@ std::uint64_t count_lost_bytes(std::string_view text, const lost_codes& lost) {
     // No code from 0 up is lost under a key that adds 0 or more, so ASCII
     // text is passed over 32 bytes at a time: that took the 64 MiB to
     // 1.10x, as fast as writing with no count at all.
-    if (lost.below <= 0 && end - byte >= 32 && (words_at(byte, 4) & high_bits) == 0) {
+    if (lost.below <= 0 && end - byte >= 32 && (ored_words_at(byte, 4) & high_bits) == 0) {
       byte += 32;
       continue;
     }
     std::uint64_t lanes = 0;
     for (std::size_t word = 0; word < words_per_sum && end - byte >= 8; ++word, byte += 8) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, byte, sizeof bytes);
-      lanes += marks_lost(bytes, lost) >> 7;
+      lanes += marks_lost(eight_bytes_at(byte), lost) >> 7;
     }
     count += sum_of_lanes(lanes);
   }
