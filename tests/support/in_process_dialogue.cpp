@@ -43,11 +43,6 @@ struct reference_input {
   bool amount_unreadable = false;
 };
 
-// A text as the warnings quote it, once cut to the bytes they show.
-std::string quote(const std::string& text) {
-  return quoted_plainly(text);
-}
-
 struct reference_key {
   char sign = '\0';
   int amount = 0;
@@ -102,7 +97,7 @@ void reference_encrypt(reference_input& in, std::ostream& out) {
   }
   out << dialogue_texts::line_end;  // whatever ended the input's lines
   if (const shown_text shown = shown_of_dropped(rest_of_key_line); !shown.kept.empty()) {
-    in.errors += ignored_warning(quote(shown.kept) + (shown.cut_short ? "..." : ""));
+    in.errors += ignored_warning(quoted_plainly(shown.kept) + (shown.cut_short ? "..." : ""));
   }
   if (lost != 0) {
     in.errors += lost_warning(std::to_string(lost) + (lost == 1 ? " byte" : " bytes"));
@@ -166,7 +161,8 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
   out << dialogue_texts::line_end;  // whatever ended the input's lines
   if (const std::size_t count = numerals.not_numerals.size(); count != 0) {
     const std::string& first = numerals.not_numerals.front();
-    const std::string shown = quote(first.substr(0, 20)) + (first.size() > 20 ? "..." : "");
+    const std::string shown =
+        quoted_plainly(first.substr(0, 20)) + (first.size() > 20 ? "..." : "");
     in.errors += not_numerals_warning(
         count == 1
             ? "1 word was not a binary numeral (" + shown + ")"
@@ -175,7 +171,7 @@ void reference_decrypt(reference_input& in, std::ostream& out) {
   if (!numerals.values.empty() && !key.whole) {
     in.errors += input_ended_warning;
   } else if (!numerals.values.empty() && key.sign != '+' && key.sign != '-') {
-    in.errors += sign_warning(quote(std::string(1, key.sign)));
+    in.errors += sign_warning(quoted_plainly(std::string(1, key.sign)));
   }
   tell_amount_fault(in, key);
 }
