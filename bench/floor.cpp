@@ -53,7 +53,9 @@ char* reserve(std::size_t size) {
 
 void write_all(const char* bytes, std::size_t count) {
   while (count != 0) {
-    const std::ptrdiff_t wrote = platform::write_standard_output(bytes, count);
+    // Made for each write: the floor writes to files and pipes only, where
+    // the writer keeps nothing between writes.
+    const std::ptrdiff_t wrote = platform::standard_output_writer()(bytes, count);
     if (wrote <= 0) {
       fail("write error");
     }

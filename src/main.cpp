@@ -85,7 +85,7 @@ int main() {
   platform::prepare_standard_streams();
   try {
     input_buffer input({platform::read_standard_input});
-    output_buffer output(platform::write_standard_output);
+    output_buffer output(platform::standard_output_writer());
     return run_dialogue(input, output);
   } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
     return report_out_of_memory();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -22,8 +23,10 @@ void prepare_standard_streams();
 
 // Puts up to `room` bytes of standard input at `into` and returns how many, 0
 // at the end of input, or -1 with errno set when the read failed. A read that
-// a signal interrupts is tried again. On a console whose user ends input
-// with a line of Ctrl-Z, that line is the end of input.
+// a signal interrupts is tried again. On a Windows console, what was typed
+// arrives as UTF-8, whatever the console's code page, and a line of Ctrl-Z
+// is the end of input; such a read needs room for a character's UTF-8, four
+// bytes, and takes a character whole.
 std::ptrdiff_t read_standard_input(char* into, std::size_t room);
 
 // Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
@@ -35,7 +38,13 @@ inline bool ends_console_input(std::string_view line) {
 // Writes up to `count` bytes to standard output and returns how many, or -1
 // with errno set when the write failed. A write that a signal interrupts is
 // tried again. A pipe whose reader has gone is EPIPE everywhere.
-std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count);
+using output_writer = std::function<std::ptrdiff_t(const char* bytes, std::size_t count)>;
+
+// The writer of standard output, made once for all of it. On a Windows
+// console it shows UTF-8 as such whatever the console's code page, and bytes
+// that are not UTF-8 as U+FFFD; a character that one write cuts short is
+// held for the next, so the writer has to be the same one throughout.
+output_writer standard_output_writer();
 
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();

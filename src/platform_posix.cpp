@@ -36,6 +36,8 @@ std::ptrdiff_t read_standard_input(char* into, std::size_t room) {
   }
 }
 
+namespace {
+
 std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
   for (;;) {
     const ssize_t wrote = write(STDOUT_FILENO, bytes, count);
@@ -43,6 +45,12 @@ std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
       return static_cast<std::ptrdiff_t>(wrote);
     }
   }
+}
+
+}  // namespace
+
+output_writer standard_output_writer() {
+  return write_standard_output;
 }
 
 std::size_t page_size() {

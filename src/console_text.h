@@ -1,0 +1,40 @@
+// Text as a Windows console holds it, UTF-16, and as the program holds it,
+// UTF-8. The console's calls take and give UTF-16 whatever its code page,
+// so typed text reaches the program as the same UTF-8 bytes on every
+// platform. Kept apart from the calls themselves so that it is portable, and
+// tested and fuzzed everywhere.
+#ifndef VALDREN_CONSOLE_TEXT_H_
+#define VALDREN_CONSOLE_TEXT_H_
+
+#include <cstddef>
+#include <string_view>
+
+// The UTF-8 bytes that `units` of UTF-16 can need: three a unit, which
+// covers a pair's four.
+constexpr std::size_t utf8_room(std::size_t units) {
+  return 3 * units;
+}
+
+// Whether `unit` is the first of a pair, whose second must be read with it.
+constexpr bool opens_utf16_pair(char16_t unit) {
+  return unit >= 0xD800 && unit < 0xDC00;
+}
+
+// Writes `units` as UTF-8 at `into`, which has room for utf8_room of their
+// count, and returns how many bytes it wrote. A unit of a pair without its
+// other half becomes U+FFFD.
+std::size_t utf8_of_utf16(std::u16string_view units, char* into);
+
+struct utf16_written {
+  std::size_t bytes_taken;
+  std::size_t units;
+};
+
+// Writes `bytes` as UTF-16 at `into`, which has room for one unit a byte.
+// Bytes that are not UTF-8 become U+FFFD, one for each longest run that
+// starts a sequence and breaks off (as Unicode recommends). A sequence that
+// the end of `bytes` cuts short is left untaken, for the caller to join to
+// what follows.
+utf16_written utf16_of_utf8(std::string_view bytes, char16_t* into);
+
+#endif  // VALDREN_CONSOLE_TEXT_H_

@@ -1,0 +1,108 @@
+#include "console_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8_of(std::u16string_view units) {
+  std::string bytes(utf8_room(units.size()), '\0');
+  bytes.resize(utf8_of_utf16(units, bytes.data()));
+  return bytes;
+}
+
+struct utf16_reading {
+  std::u16string units;
+  std::size_t bytes_taken;
+};
+
+utf16_reading utf16_of(std::string_view bytes) {
+  std::u16string units(bytes.size(), u'\0');
+  const utf16_written written = utf16_of_utf8(bytes, units.data());
+  units.resize(written.units);
+  return {units, written.bytes_taken};
+}
+
+TEST(ConsoleText, TypedTextArrivesAsItsUtf8) {
+  const struct {
+    std::u16string typed;
+    std::string utf8;
+  } cases[] = {
+      {u"", ""},
+      {u"abc\r\n", "abc\r\n"},
+      {u"caf\u00e9 \u4e2d\u6587", "caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87"},
+      {u"\U0001F600!", "\xf0\x9f\x98\x80!"},
+      {u"\u007f\u0080\u07ff\u0800\uffff", "\x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"},
+      {u"\U00010000\U0010FFFF", "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"},
+      // Halves of a pair on their own, or the wrong way round.
+      {u"a\xd83d", "a\xef\xbf\xbd"},
+      {u"\xde00z", "\xef\xbf\xbdz"},
+      {u"\xde00\xd83d", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {u"\xd83d\xd83d\xde00", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_of(c.typed), c.utf8) << testing::PrintToString(c.utf8);
+  }
+}
+
+TEST(ConsoleText, ShownTextIsItsUtf16AndWhatIsNotUtf8IsReplaced) {
+  const std::u16string fffd = u"\ufffd";
+  const struct {
+    std::string bytes;
+    std::u16string shown;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87\r\n", u"caf\u00e9 \u4e2d\u6587\r\n"},
+      {"\xf0\x9f\x98\x80", u"\U0001F600"},
+      {std::string("\0\x7f", 2), std::u16string(u"\0\x7f", 2)},
+      // Bytes that start nothing, each on its own.
+      {"\x80\xbf", fffd + fffd},
+      {"\xc0\x80", fffd + fffd},
+      {"\xf5\xff", fffd + fffd},
+      // Overlong forms, surrogates and codes past U+10FFFF break off at
+      // their second byte.
+      {"\xe0\x80\x80", fffd + fffd + fffd},
+      {"\xed\xa0\x80", fffd + fffd + fffd},
+      {"\xf0\x80\x80\x80", fffd + fffd + fffd + fffd},
+      {"\xf4\x90\x80\x80", fffd + fffd + fffd + fffd},
+      // A sequence broken off is one U+FFFD, and what broke it is read anew.
+      {"\xe4\xb8"
+       "A",
+       fffd + u"A"},
+      {"\xf0\x9f\x98"
+       "\xe4\xb8\xad",
+       fffd + u"\u4e2d"},
+      {"\xc3\xc3\xa9", fffd + u"\u00e9"},
+      {"\xe0\xa0\x80\xed\x9f\xbf", u"\u0800\ud7ff"},
+  };
+  for (const auto& c : cases) {
+    const utf16_reading reading = utf16_of(c.bytes);
+    EXPECT_EQ(reading.units, c.shown) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(reading.bytes_taken, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+}
+
+// A write may end anywhere: what it cuts short waits for the next, and the
+// two show what the whole would have.
+TEST(ConsoleText, ACharacterCutByTheEndWaitsForTheRest) {
+  const std::string text =
+      "a\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xe4\xb8\xc3\xa9\xf0\x9f\x98z\xed\xa0\x80\xf4\x8f\xbf"
+      "\xbf";
+  const std::u16string whole = utf16_of(text).units;
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const utf16_reading first = utf16_of(text.substr(0, cut));
+    EXPECT_LE(cut - first.bytes_taken, 3u) << cut;
+    const utf16_reading rest = utf16_of(text.substr(first.bytes_taken));
+    EXPECT_EQ(first.units + rest.units, whole) << cut;
+  }
+  // Only a sequence that could still be whole is left.
+  for (const std::string cut_short : {"\xc3", "\xe4\xb8", "\xf0\x9f\x98", "\xf4\x8f"}) {
+    EXPECT_EQ(utf16_of(cut_short).bytes_taken, 0u) << testing::PrintToString(cut_short);
+  }
+  for (const std::string broken : {"\xc0", "\xe0\x80", "\xf4\x90", "\xff"}) {
+    EXPECT_EQ(utf16_of(broken).bytes_taken, broken.size()) << testing::PrintToString(broken);
+  }
+}
+
+}  // namespace
