@@ -8,6 +8,9 @@ set -eu
 package=$(realpath "$1")
 native=$2
 wine=${3:-wine64}
+# The mingw test preset's prefix unless the caller names one: never ~/.wine.
+WINEPREFIX=${WINEPREFIX:-$PWD/build-mingw/wine}
+export WINEPREFIX
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 mkdir "$folder/unpacked"
