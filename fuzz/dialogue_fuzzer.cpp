@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "byte_blocks.h"
 #include "first_difference.h"
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
@@ -27,32 +29,34 @@
 namespace {
 
 constexpr std::size_t header_size = 3;
+// A long line's header: how many times a piece of it is repeated, and how
+// long the piece is.
+constexpr std::size_t long_line_header_size = 3;
 
 // Large ones need inputs that fill them.
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
                                        65535, 65536, 65537, input_buffer::default_block_size};
 
-// The seven high bits of the third byte from 112 to 119 repeat a line of
-// the body: 4 to the power of 1 plus their lowest two bits times, the
-// second line or, where their third bit is set, the third. Such inputs run
-// slowly, so they are few. 0 where no line is repeated.
-unsigned repeat_power(std::uint8_t byte) {
+// The seven high bits of the third byte from 112 to 119 make a line long.
+bool makes_a_long_line(std::uint8_t byte) {
   const unsigned seven_bits = byte >> 1;
-  return seven_bits >= 112 && seven_bits < 120 ? 1 + (seven_bits & 3) : 0;
+  return seven_bits >= 112 && seven_bits < 120;
 }
 
-unsigned repeated_line(std::uint8_t byte) {
+// The second line of the body, or the third where bit 2 of the seven bits
+// is set.
+unsigned long_line_number(std::uint8_t byte) {
   return 1 + ((byte >> 3) & 1);
 }
 
-// A line repeated into a long one is read in large pieces, since byte by
-// byte it would take a second.
+// A long line is read in large pieces, since byte by byte it would take a
+// second.
 std::size_t chunk_size(std::uint8_t byte, std::uint8_t third) {
-  return byte < 0xC0 && repeat_power(third) == 0 ? 1 + byte % 64 : large_sizes[byte % 8];
+  return byte < 0xC0 && !makes_a_long_line(third) ? 1 + byte % 64 : large_sizes[byte % 8];
 }
 
 std::size_t block_size(std::uint8_t byte, std::uint8_t third) {
-  return byte < 0x80 && repeat_power(third) == 0 ? 1 + byte % 32 : large_sizes[byte % 8];
+  return byte < 0x80 && !makes_a_long_line(third) ? 1 + byte % 32 : large_sizes[byte % 8];
 }
 
 // Output buffers from a byte up, so that writes fill them exactly, and the
@@ -67,14 +71,52 @@ std::size_t output_size(std::uint8_t byte) {
   return seven_bits < 112 ? output_sizes[seven_bits & 7] : output_sizes[0];
 }
 
-// No input grows past this by repeating a line: past the first blocks of
-// the store that a long line is read into.
-constexpr std::size_t repeated_input_limit = std::size_t{12} << 10;
+// Where the decryption's byte store ends its `index`th block: a numeral
+// list of that many numerals fills the blocks up to it exactly.
+std::size_t store_block_end(int index) {
+  const byte_blocks::block_sizes sizes;
+  std::size_t end = 0;
+  for (std::size_t size = sizes.first; index-- >= 0;
+       size = std::min(2 * size, sizes.largest_small)) {
+    end += size;
+  }
+  return end;
+}
 
-// The body with its line number `line` (from 0) repeated `times` times
-// within that line, as far as the limit allows, so that a line outgrows the
-// input's blocks and the store that gathers it.
-std::string with_line_repeated(std::string_view body, unsigned line, std::size_t times) {
+// The counts that a long line's piece is repeated by, before its multiple
+// and offset: each a boundary where the work is cut, in pieces of one byte
+// or one numeral. A numeral of seven digits and its space take 8 bytes of
+// output, of eight digits 9, so 8192 and 7282 pieces of text fill the
+// output chunk.
+std::size_t repeat_base(std::uint8_t byte, std::size_t chunk, std::size_t block) {
+  constexpr std::size_t output_chunk = output_buffer::default_buffer_size;
+  const std::size_t bases[] = {chunk,
+                               block,
+                               16,
+                               32,
+                               store_block_end(0),
+                               store_block_end(1),
+                               store_block_end(2),
+                               store_block_end(3),
+                               store_block_end(4),
+                               output_chunk / 8,
+                               output_chunk / 9 + 1,
+                               output_chunk,
+                               1,
+                               256,
+                               4095,
+                               0};
+  return bases[byte % 16];
+}
+
+// No long line grows past this.
+constexpr std::size_t long_input_limit = std::size_t{768} << 10;
+
+// The body with the first `piece` bytes of its line `line` (from 0; all of
+// the line where 0) repeated: the base the first header byte chooses, times
+// 1 to 4 (its bits 4 and 5), plus the second as a signed offset.
+std::string with_long_line(std::string_view body, const std::uint8_t* header, unsigned line,
+                           std::size_t chunk, std::size_t block) {
   std::size_t start = 0;
   for (unsigned skipped = 0; skipped < line; ++skipped) {
     start = body.find('\n', start);
@@ -83,36 +125,85 @@ std::string with_line_repeated(std::string_view body, unsigned line, std::size_t
     }
     ++start;
   }
-  const std::size_t end = std::min(body.find('\n', start), body.size());
-  const std::string_view repeated = body.substr(start, end - start);
-  times = std::min(times, repeated_input_limit / std::max<std::size_t>(1, repeated.size()));
-  std::string input(body.substr(0, start));
-  input.reserve(body.size() + repeated.size() * times);
-  for (std::size_t i = 0; i < times; ++i) {
-    input.append(repeated);
+  const std::size_t line_size = std::min(body.find('\n', start), body.size()) - start;
+  const std::size_t piece_size =
+      header[2] == 0 ? line_size : std::min<std::size_t>(header[2], line_size);
+  if (piece_size == 0) {
+    return std::string(body);
   }
-  return input.append(body.substr(end));
+  const long long count =
+      static_cast<long long>(repeat_base(header[0], chunk, block)) * (1 + (header[0] >> 4) % 4) +
+      static_cast<std::int8_t>(header[1]);
+  const std::size_t times =
+      std::min<std::size_t>(std::max(count, 0LL), long_input_limit / piece_size);
+  const std::string_view piece = body.substr(start, piece_size);
+  std::string input(body.substr(0, start));
+  input.reserve(body.size() + piece.size() * times);
+  if (times != 0) {
+    input.append(piece);
+  }
+  // Doubled, since a piece at a time took a seventh of a long line's run.
+  while (input.size() - start < piece.size() * times) {
+    const std::size_t repeated = input.size() - start;
+    input.append(input, start, std::min(repeated, piece.size() * times - repeated));
+  }
+  return input.append(body.substr(start + piece_size));
+}
+
+// Hands out `blank_lines` line feeds, made as they are read, and then
+// `body`, at most `chunk` bytes a read.
+input_source behind_blank_lines(std::size_t blank_lines, std::string_view body, std::size_t chunk) {
+  struct unread {
+    std::size_t blank_lines;
+    std::string_view body;
+  };
+  const auto state = std::make_shared<unread>(unread{blank_lines, body});
+  input_source source;
+  source.read = [state, chunk](char* into, std::size_t room) {
+    std::size_t count = std::min(chunk, room);
+    if (state->blank_lines != 0) {
+      count = std::min(count, state->blank_lines);
+      std::fill_n(into, count, '\n');
+      state->blank_lines -= count;
+    } else {
+      count = std::min(count, state->body.size());
+      std::copy_n(state->body.data(), count, into);
+      state->body.remove_prefix(count);
+    }
+    return static_cast<std::ptrdiff_t>(count);
+  };
+  return source;
 }
 
 // Where a read hands over a large chunk, the body may be put near the end
 // of the first block, behind blank lines, which the dialogue skips, so that
 // it crosses into the second block, however large, wherever the byte says.
-// Such inputs run slowly, so they are few, and smaller reads of them would
-// run slower still. Below that, a line of the body may be repeated.
-std::string input_of(std::string_view body, std::uint8_t byte, std::size_t chunk,
-                     std::size_t block) {
+// Smaller reads of them would run slowly.
+std::size_t blank_lines_before(std::uint8_t byte, std::size_t chunk, std::size_t block) {
   const unsigned seven_bits = byte >> 1;
-  if (seven_bits < 120) {
-    const unsigned power = repeat_power(byte);
-    return power == 0 ? std::string(body)
-                      : with_line_repeated(body, repeated_line(byte), std::size_t{1} << 2 * power);
+  if (seven_bits < 120 || chunk < large_sizes[0]) {
+    return 0;
   }
-  std::string input;
-  if (chunk >= large_sizes[0]) {
-    const std::size_t before_the_end = seven_bits - 120;
-    input.assign(block - std::min(block, before_the_end), '\n');
+  return block - std::min<std::size_t>(block, seven_bits - 120);
+}
+
+// What differs, shown, and the run ended.
+[[noreturn]] void report_difference(const in_process_run& run, const in_process_run& expected,
+                                    const char* setup) {
+  std::fprintf(stderr, "%s: differs from the reference\n", setup);
+  const std::string output = first_difference(run.output, expected.output);
+  const std::string errors = first_difference(run.errors, expected.errors);
+  if (!output.empty()) {
+    std::fprintf(stderr, "standard output: %s\n", output.c_str());
   }
-  return input.append(body);
+  if (!errors.empty()) {
+    std::fprintf(stderr, "standard error: %s\n", errors.c_str());
+  }
+  if (run.exit_status != expected.exit_status) {
+    std::fprintf(stderr, "exit status: %d where %d was expected\n", run.exit_status,
+                 expected.exit_status);
+  }
+  std::abort();
 }
 
 }  // namespace
@@ -129,36 +220,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t chunk = chunk_size(data[0], data[2]);
   const std::size_t block = block_size(data[1], data[2]);
   const std::string_view line_end = data[2] & 1 ? "\r\n" : "\n";
-  const std::string_view body(reinterpret_cast<const char*>(data) + header_size,
-                              size - header_size);
-  std::string input = input_of(body, data[2], chunk, block);
-  const std::size_t input_size = input.size();
+  const bool long_line = makes_a_long_line(data[2]);
+  const std::size_t body_start = header_size + (long_line ? long_line_header_size : 0);
+  if (size < body_start) {
+    return 0;
+  }
+  const std::string_view body(reinterpret_cast<const char*>(data) + body_start, size - body_start);
+  std::string input =
+      long_line ? with_long_line(body, data + header_size, long_line_number(data[2]), chunk, block)
+                : std::string(body);
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
-  const bool padded = input.size() > body.size() && repeat_power(data[2]) == 0;
-  const in_process_run expected = reference_dialogue(padded ? std::string(body) : input, line_end);
-  const in_process_run run =
-      run_in_process(std::move(input), chunk, block, line_end, output_size(data[2]));
+  const std::size_t blank_lines = blank_lines_before(data[2], chunk, block);
+  const in_process_run expected = reference_dialogue(input, line_end);
+  const in_process_run run = run_in_process(behind_blank_lines(blank_lines, input, chunk), block,
+                                            line_end, output_size(data[2]));
   if (run.output != expected.output || run.errors != expected.errors ||
       run.exit_status != expected.exit_status) {
-    std::fprintf(stderr,
-                 "chunk %zu, block %zu, output %zu, %zu bytes, line end %s: differs from the "
-                 "reference\n",
-                 chunk, block, output_size(data[2]), input_size,
-                 line_end.size() == 2 ? "CR LF" : "LF");
-    const std::string output = first_difference(run.output, expected.output);
-    const std::string errors = first_difference(run.errors, expected.errors);
-    if (!output.empty()) {
-      std::fprintf(stderr, "standard output: %s\n", output.c_str());
-    }
-    if (!errors.empty()) {
-      std::fprintf(stderr, "standard error: %s\n", errors.c_str());
-    }
-    if (run.exit_status != expected.exit_status) {
-      std::fprintf(stderr, "exit status: %d where %d was expected\n", run.exit_status,
-                   expected.exit_status);
-    }
-    std::abort();
+    char setup[160];
+    std::snprintf(setup, sizeof setup, "chunk %zu, block %zu, output %zu, %zu bytes, line end %s",
+                  chunk, block, output_size(data[2]), blank_lines + input.size(),
+                  line_end.size() == 2 ? "CR LF" : "LF");
+    report_difference(run, expected, setup);
   }
   return 0;
 }

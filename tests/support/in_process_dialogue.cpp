@@ -29,7 +29,12 @@ using dialogue_texts::sign_warning;
 
 in_process_run run_in_process(std::string input, std::size_t chunk, std::size_t block_size,
                               std::string_view line_end, std::size_t output_size) {
-  redirected_console console(std::move(input), chunk, block_size, line_end, output_size);
+  return run_in_process(chunked_source(std::move(input), chunk), block_size, line_end, output_size);
+}
+
+in_process_run run_in_process(input_source source, std::size_t block_size,
+                              std::string_view line_end, std::size_t output_size) {
+  redirected_console console(std::move(source), block_size, line_end, output_size);
   const int status = console.run_dialogue();
   return {console.output(), console.errors(), status};
 }

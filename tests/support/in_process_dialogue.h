@@ -25,6 +25,10 @@ in_process_run run_in_process(std::string input, std::size_t chunk,
                               std::string_view line_end = platform::text_line_end,
                               std::size_t output_size = output_buffer::default_buffer_size);
 
+// The same, with input from `source`, for input made as it is read.
+in_process_run run_in_process(input_source source, std::size_t block_size,
+                              std::string_view line_end, std::size_t output_size);
+
 // What the dialogue must write for `input`, whose line end is `line_end`, on
 // standard output and standard error, and its exit status, worked out with
 // nothing but the standard library's own extraction from an

@@ -24,7 +24,12 @@ input_source chunked_source(std::string input, std::size_t chunk) {
 
 redirected_console::redirected_console(std::string input, std::size_t chunk, std::size_t block_size,
                                        std::string_view line_end, std::size_t output_size)
-    : input_(chunked_source(std::move(input), chunk), block_size, line_end),
+    : redirected_console(chunked_source(std::move(input), chunk), block_size, line_end,
+                         output_size) {}
+
+redirected_console::redirected_console(input_source source, std::size_t block_size,
+                                       std::string_view line_end, std::size_t output_size)
+    : input_(std::move(source), block_size, line_end),
       output_(
           [this](const char* bytes, std::size_t count) {
             written_.append(bytes, count);

@@ -26,6 +26,9 @@ class redirected_console {
                               std::size_t block_size = input_buffer::default_block_size,
                               std::string_view line_end = platform::text_line_end,
                               std::size_t output_size = output_buffer::default_buffer_size);
+  // Input from `source`, for input made as it is read.
+  redirected_console(input_source source, std::size_t block_size, std::string_view line_end,
+                     std::size_t output_size);
   ~redirected_console();
   redirected_console(const redirected_console&) = delete;
   redirected_console& operator=(const redirected_console&) = delete;
