@@ -25,8 +25,8 @@ void prepare_standard_streams();
 // at the end of input, or -1 with errno set when the read failed. A read that
 // a signal interrupts is tried again. On a Windows console, what was typed
 // arrives as UTF-8, whatever the console's code page, and a line of Ctrl-Z
-// is the end of input; such a read needs room for a character's UTF-8, four
-// bytes, and takes a character whole.
+// is the end of input; such a read takes characters whole, so it needs
+// room for six bytes at least.
 std::ptrdiff_t read_standard_input(char* into, std::size_t room);
 
 // Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,

@@ -65,10 +65,6 @@ bool is_console(HANDLE handle) {
   return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
-}  // namespace
-
-namespace {
-
 // A console takes and gives at most this many UTF-16 units a call, 16 KiB:
 // it hands over a line at a time, and older consoles refuse much more.
 constexpr std::size_t console_units = 8192;
