@@ -37,10 +37,10 @@ constexpr std::size_t long_line_header_size = 3;
 constexpr std::size_t large_sizes[] = {4095,  4096,  4097,  8192,
                                        65535, 65536, 65537, input_buffer::default_block_size};
 
-// The seven high bits of the third byte from 112 to 119 make a line long.
+// The seven high bits of the third byte from 96 to 119 make a line long.
 bool makes_a_long_line(std::uint8_t byte) {
   const unsigned seven_bits = byte >> 1;
-  return seven_bits >= 112 && seven_bits < 120;
+  return seven_bits >= 96 && seven_bits < 120;
 }
 
 // The second line of the body, or the third where bit 2 of the seven bits
@@ -53,6 +53,13 @@ unsigned long_line_number(std::uint8_t byte) {
 // second.
 std::size_t chunk_size(std::uint8_t byte, std::uint8_t third) {
   return byte < 0xC0 && !makes_a_long_line(third) ? 1 + byte % 64 : large_sizes[byte % 8];
+}
+
+// From 0x40 to 0x7F, reads vary in size up to the chunk's, as a pipe's do,
+// so that one input's reads end in many more places than at multiples of
+// one size.
+bool reads_vary(std::uint8_t byte, std::uint8_t third) {
+  return byte >= 0x40 && byte < 0x80 && !makes_a_long_line(third);
 }
 
 std::size_t block_size(std::uint8_t byte, std::uint8_t third) {
@@ -68,7 +75,7 @@ constexpr std::size_t output_sizes[] = {
 // time it would take a second.
 std::size_t output_size(std::uint8_t byte) {
   const unsigned seven_bits = byte >> 1;
-  return seven_bits < 112 ? output_sizes[seven_bits & 7] : output_sizes[0];
+  return seven_bits < 96 ? output_sizes[seven_bits & 7] : output_sizes[0];
 }
 
 // Where the decryption's byte store ends its `index`th block: a numeral
@@ -112,9 +119,12 @@ std::size_t repeat_base(std::uint8_t byte, std::size_t chunk, std::size_t block)
 // No long line grows past this.
 constexpr std::size_t long_input_limit = std::size_t{768} << 10;
 
-// The body with the first `piece` bytes of its line `line` (from 0; all of
-// the line where 0) repeated: the base the first header byte chooses, times
-// 1 to 4 (its bits 4 and 5), plus the second as a signed offset.
+// The body with the first bytes of its line `line` (from 0) repeated in
+// their place: as many as the third header byte's low five bits say, all
+// of the line where they are 0, and a space after each where its top bit is
+// set, so that a numeral makes a list. They are repeated the base the first
+// header byte chooses, times 1 to 4 (its bits 4 and 5), plus the second as
+// a signed offset.
 std::string with_long_line(std::string_view body, const std::uint8_t* header, unsigned line,
                            std::size_t chunk, std::size_t block) {
   std::size_t start = 0;
@@ -126,17 +136,20 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header, un
     ++start;
   }
   const std::size_t line_size = std::min(body.find('\n', start), body.size()) - start;
-  const std::size_t piece_size =
-      header[2] == 0 ? line_size : std::min<std::size_t>(header[2], line_size);
+  const std::size_t asked = header[2] & 0x1F;
+  const std::size_t piece_size = asked == 0 ? line_size : std::min(asked, line_size);
   if (piece_size == 0) {
     return std::string(body);
+  }
+  std::string piece(body.substr(start, piece_size));
+  if ((header[2] & 0x80) != 0) {
+    piece += ' ';
   }
   const long long count =
       static_cast<long long>(repeat_base(header[0], chunk, block)) * (1 + (header[0] >> 4) % 4) +
       static_cast<std::int8_t>(header[1]);
   const std::size_t times =
-      std::min<std::size_t>(std::max(count, 0LL), long_input_limit / piece_size);
-  const std::string_view piece = body.substr(start, piece_size);
+      std::min<std::size_t>(std::max(count, 0LL), long_input_limit / piece.size());
   std::string input(body.substr(0, start));
   input.reserve(body.size() + piece.size() * times);
   if (times != 0) {
@@ -150,17 +163,33 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header, un
   return input.append(body.substr(start + piece_size));
 }
 
+// Bit 6 of a long line's third header byte puts a command's line before
+// the body, "decrypt" where bit 5 is set and "encrypt" where it is not, so
+// that the long line is a list of numerals or a text far more often than
+// bytes alone would make one.
+std::string with_command(std::string_view body, std::uint8_t byte) {
+  if ((byte & 0x40) == 0) {
+    return std::string(body);
+  }
+  return ((byte & 0x20) != 0 ? "decrypt\n" : "encrypt\n") + std::string(body);
+}
+
 // Hands out `blank_lines` line feeds, made as they are read, and then
-// `body`, at most `chunk` bytes a read.
-input_source behind_blank_lines(std::size_t blank_lines, std::string_view body, std::size_t chunk) {
+// `body`, at most `chunk` bytes a read, or reads of sizes that vary up to
+// `chunk` where `varying`.
+input_source behind_blank_lines(std::size_t blank_lines, std::string_view body, std::size_t chunk,
+                                bool varying) {
   struct unread {
     std::size_t blank_lines;
     std::string_view body;
+    std::size_t reads = 0;
   };
   const auto state = std::make_shared<unread>(unread{blank_lines, body});
   input_source source;
-  source.read = [state, chunk](char* into, std::size_t room) {
-    std::size_t count = std::min(chunk, room);
+  source.read = [state, chunk, varying](char* into, std::size_t room) {
+    const std::size_t reads = state->reads++;
+    const std::size_t size = varying ? 1 + (reads * reads + 3 * reads) % chunk : chunk;
+    std::size_t count = std::min(size, room);
     if (state->blank_lines != 0) {
       count = std::min(count, state->blank_lines);
       std::fill_n(into, count, '\n');
@@ -227,19 +256,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string_view body(reinterpret_cast<const char*>(data) + body_start, size - body_start);
   std::string input =
-      long_line ? with_long_line(body, data + header_size, long_line_number(data[2]), chunk, block)
+      long_line ? with_long_line(with_command(body, data[header_size + 2]), data + header_size,
+                                 long_line_number(data[2]), chunk, block)
                 : std::string(body);
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
   const std::size_t blank_lines = blank_lines_before(data[2], chunk, block);
   const in_process_run expected = reference_dialogue(input, line_end);
-  const in_process_run run = run_in_process(behind_blank_lines(blank_lines, input, chunk), block,
-                                            line_end, output_size(data[2]));
+  const in_process_run run =
+      run_in_process(behind_blank_lines(blank_lines, input, chunk, reads_vary(data[0], data[2])),
+                     block, line_end, output_size(data[2]));
   if (run.output != expected.output || run.errors != expected.errors ||
       run.exit_status != expected.exit_status) {
     char setup[160];
-    std::snprintf(setup, sizeof setup, "chunk %zu, block %zu, output %zu, %zu bytes, line end %s",
-                  chunk, block, output_size(data[2]), blank_lines + input.size(),
+    std::snprintf(setup, sizeof setup, "chunk %zu%s, block %zu, output %zu, %zu bytes, line end %s",
+                  chunk, reads_vary(data[0], data[2]) ? " at most" : "", block,
+                  output_size(data[2]), blank_lines + input.size(),
                   line_end.size() == 2 ? "CR LF" : "LF");
     report_difference(run, expected, setup);
   }
