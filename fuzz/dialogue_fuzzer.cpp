@@ -163,15 +163,26 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header, un
   return input.append(body.substr(start + piece_size));
 }
 
-// Bit 6 of a long line's third header byte puts a command's line before
-// the body, "decrypt" where bit 5 is set and "encrypt" where it is not, so
-// that the long line is a list of numerals or a text far more often than
-// bytes alone would make one.
-std::string with_command(std::string_view body, std::uint8_t byte) {
-  if ((byte & 0x40) == 0) {
-    return std::string(body);
+// Bit 6 of a long line's third header byte puts a command before the body,
+// so that the long line is a list of numerals or a text far more often
+// than bytes alone would make one: "decrypt" and its line end where bit 5
+// is set, the long line then the body's first; "encrypt", its line end and
+// "+ " where it is not, the body's first line then the key's amount and the
+// long line the body's second.
+struct long_line_input {
+  std::string body;
+  unsigned long_line;
+};
+
+long_line_input with_command(std::string_view body, std::uint8_t third_byte,
+                             std::uint8_t long_line_byte) {
+  if ((long_line_byte & 0x40) == 0) {
+    return {std::string(body), long_line_number(third_byte)};
   }
-  return ((byte & 0x20) != 0 ? "decrypt\n" : "encrypt\n") + std::string(body);
+  if ((long_line_byte & 0x20) != 0) {
+    return {"decrypt\n" + std::string(body), 1};
+  }
+  return {"encrypt\n+ " + std::string(body), 2};
 }
 
 // Hands out `blank_lines` line feeds, made as they are read, and then
@@ -255,10 +266,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string_view body(reinterpret_cast<const char*>(data) + body_start, size - body_start);
-  std::string input =
-      long_line ? with_long_line(with_command(body, data[header_size + 2]), data + header_size,
-                                 long_line_number(data[2]), chunk, block)
-                : std::string(body);
+  std::string input = std::string(body);
+  if (long_line) {
+    const long_line_input made = with_command(body, data[2], data[header_size + 2]);
+    input = with_long_line(made.body, data + header_size, made.long_line, chunk, block);
+  }
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
   const std::size_t blank_lines = blank_lines_before(data[2], chunk, block);
