@@ -101,7 +101,9 @@ std::size_t utf8_of_utf16(std::u16string_view units, char* into) {
     const char16_t unit = units[i];
     char32_t code = unit;
     if (opens_utf16_pair(unit) && i + 1 < units.size() && closes_utf16_pair(units[i + 1])) {
-      code = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (units[++i] - 0xDC00);
+      const char32_t high = char32_t{unit} - 0xD800U;
+      const char32_t low = char32_t{units[++i]} - 0xDC00U;
+      code = 0x10000 + (high << 10) + low;
     } else if (opens_utf16_pair(unit) || closes_utf16_pair(unit)) {
       code = replacement_character;
     }
