@@ -7,7 +7,10 @@
 // words, numbers, lines and line ends cross refills of blocks of every size,
 // small and large, full and not, with a line feed or a CR LF as the input's
 // line end; that writes fill output buffers of every size; and that lines
-// outgrow the blocks of input and of the store that gathers them.
+// outgrow the blocks of input and of the store that gathers them. Three more
+// make a line long enough to end on any boundary where the work is cut, or
+// a few bytes either side, so that every boundary is reached from a few
+// bytes rather than from long inputs.
 
 #include <algorithm>
 #include <cstddef>
