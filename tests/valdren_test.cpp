@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_blocks.h"
 #include "console_input.h"
 #include "dialogue_texts.h"
 #include "in_process_dialogue.h"
@@ -227,20 +228,29 @@ INSTANTIATE_TEST_SUITE_P(Warnings, Transcript, testing::ValuesIn(warnings),
 // list: texts and lists that end exactly on such a boundary, and a byte
 // either side, against the plain retelling of the dialogue. Under "- 100"
 // an 'a' is lost and written as "0 ", so 32768 of them fill a 64 KiB
-// output chunk; the text line's end meets the end of the first 256 KiB read
-// at 262130 bytes.
+// output chunk; the text line's end meets the end of a read of 4099 bytes
+// at 4085 and of the first 256 KiB read at 262130 bytes.
 TEST(Warnings, CountsHoldWhereTextsAndListsEndOnABoundary) {
+  constexpr std::size_t read_size = 4099;
   const std::string key_lines = "encrypt\n- 100\n";
   std::vector<std::string> inputs;
-  for (const std::size_t boundary : {std::size_t{32768}, std::size_t{65536},
-                                     input_buffer::default_block_size - key_lines.size()}) {
+  for (const std::size_t boundary :
+       {std::size_t{32768}, std::size_t{65536}, read_size - key_lines.size(),
+        input_buffer::default_block_size - key_lines.size()}) {
     for (const std::size_t size : {boundary - 1, boundary, boundary + 1}) {
       inputs.push_back(key_lines + std::string(size, 'a') + "\nexit\n");
     }
   }
-  // Decryption's bytes go into blocks of 4096 bytes, then doubling; a read
-  // of 256 KiB holds 131072 numerals of one digit.
-  for (const std::size_t boundary : {std::size_t{4096}, std::size_t{131068}}) {
+  // Decryption's bytes go into blocks of 4096 bytes, doubling up to the
+  // largest from new, so lists end on each of those blocks; a read of 256
+  // KiB holds 131072 numerals of one digit.
+  std::vector<std::size_t> list_boundaries = {131068};
+  const byte_blocks::block_sizes sizes;
+  for (std::size_t block = sizes.first, end = 0; block <= sizes.largest_small; block *= 2) {
+    end += block;
+    list_boundaries.push_back(end);
+  }
+  for (const std::size_t boundary : list_boundaries) {
     for (const std::size_t count : {boundary - 1, boundary, boundary + 1}) {
       std::string numerals;
       for (std::size_t i = 0; i < count; ++i) {
@@ -251,7 +261,7 @@ TEST(Warnings, CountsHoldWhereTextsAndListsEndOnABoundary) {
   }
   for (const std::string& input : inputs) {
     const in_process_run expected = reference_dialogue(input, "\n");
-    for (const std::size_t chunk : {redirected_console::whole, std::size_t{4099}}) {
+    for (const std::size_t chunk : {redirected_console::whole, read_size}) {
       const in_process_run run =
           run_in_process(input, chunk, input_buffer::default_block_size, "\n");
       const auto where = std::to_string(input.size()) + " bytes, chunk " + std::to_string(chunk);
