@@ -103,29 +103,25 @@ class Console:
 
 
 
-def typed(wine, program, lines, folder):
-    """Types `lines` at the console once the program waits for them; returns
-    its standard output, sent to a file, and its status."""
+def typed(command, lines, folder):
+    """Runs `command` at the console and types `lines` once wine has made the
+    terminal its console; returns its standard output, sent to a file, and
+    its status."""
     console = Console()
     output = os.path.join(folder, "typed")
     with open(output, "wb") as stdout:
-        process = console.start([wine, program], console.slave, stdout)
-    console.wait_for_raw_mode()
+        process = console.start(command, console.slave, stdout)
+    if lines:
+        console.wait_for_raw_mode()
     for line in lines:
         os.write(console.master, line.encode() + b"\r")
     status = console.finish(process)
     return open(output, "rb").read(), status
 
 
-def typed_by_typist(wine, typist, program, keys, folder):
-    units = keys.encode("utf-16-be")
-    hex_units = units.hex()
-    console = Console()
-    output = os.path.join(folder, "typed")
-    with open(output, "wb") as stdout:
-        process = console.start([wine, typist, hex_units, program], console.slave, stdout)
-    status = console.finish(process)
-    return open(output, "rb").read(), status
+def typist(wine, typist_program, program, keys):
+    """The command that types `keys` into the console, then runs `program`."""
+    return [wine, typist_program, keys.encode("utf-16-be").hex(), program]
 
 
 def screen_lines(screen):
@@ -186,7 +182,7 @@ def check(failures, name, got, expected):
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__.strip().split("\n\n")[1])
-    native, program, typist = sys.argv[1:4]
+    native, program, typist_program = sys.argv[1:4]
     wine = sys.argv[4] if len(sys.argv) == 5 else "wine64"
     program_folder = os.path.dirname(os.path.abspath(program))
     os.environ.setdefault("WINEPREFIX", os.path.join(program_folder, "wine"))
@@ -200,7 +196,7 @@ def main():
             session = "\n".join(lines).encode() + b"\n"
             expected, status = linux(native, session)
             check(failures, f"typed {text[:20]!r} encrypts as on Linux",
-                  typed(wine, program, lines, folder), (with_crlf(expected), status))
+                  typed([wine, program], lines, folder), (with_crlf(expected), status))
         for text in TEXTS + [CUT_BY_EVERY_WRITE]:
             session = f"decrypt\n{numerals_of(native, text, '+ 200')}\n+ 200\nexit\n".encode()
             expected, status = linux(native, session, merge_stderr=True)
@@ -211,7 +207,8 @@ def main():
                   shown(wine, program, session), (expected_lines, status))
         expected, status = linux(native, b"encrypt\n+ 3\nabc\n")
         check(failures, "a line of Ctrl-Z ends the input",
-              typed_by_typist(wine, typist, program, "encrypt\r+ 3\rabc\r\x1a\rdecrypt\rexit\r", folder),
+              typed(typist(wine, typist_program, program, "encrypt\r+ 3\rabc\r\x1a\rdecrypt\rexit\r"),
+                    [], folder),
               (with_crlf(expected), status))
     if failures:
         sys.exit(f"{len(failures)} console checks failed")
