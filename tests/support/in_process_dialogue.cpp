@@ -1,9 +1,11 @@
 #include "in_process_dialogue.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <limits>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dialogue_texts.h"
@@ -77,10 +79,10 @@ void tell_amount_fault(reference_input& in, const reference_key& key) {
   }
 }
 
-void reference_encrypt(reference_input& in, std::ostream& out) {
-  out << encrypt_key_prompt;
+void reference_encrypt(reference_input& in, std::string& out) {
+  out += encrypt_key_prompt;
   const reference_key key = read_key(in);
-  out << encrypt_text_prompt;
+  out += encrypt_text_prompt;
   std::string rest_of_key_line;
   if (in.stream.good()) {
     std::getline(in.stream, rest_of_key_line);
@@ -88,19 +90,26 @@ void reference_encrypt(reference_input& in, std::ostream& out) {
   std::string text;
   std::getline(in.stream, text);
   long long lost = 0;
+  // Each byte value's numeral is worked out once: one per byte of a long
+  // text took most of its run.
+  std::array<std::string, 256> numerals;
   for (const char byte : text) {
     const long long code = static_cast<signed char>(byte);
     if (key.sign != '-' && key.sign != '+') {
-      out << invalid_key;
+      out += invalid_key;
       break;
     }
     const long long shifted = key.sign == '-' ? code - key.amount : code + key.amount;
-    out << binary_numeral(shifted) << ' ';
+    std::string& numeral = numerals[static_cast<unsigned char>(byte)];
+    if (numeral.empty()) {
+      numeral = binary_numeral(shifted) + ' ';
+    }
+    out += numeral;
     if (shifted < 0 && shifted % 256 != 0) {
       ++lost;
     }
   }
-  out << dialogue_texts::line_end;  // whatever ended the input's lines
+  out += dialogue_texts::line_end;  // whatever ended the input's lines
   if (const shown_text shown = shown_of_dropped(rest_of_key_line); !shown.kept.empty()) {
     in.errors += ignored_warning(quoted_plainly(shown.kept) + (shown.cut_short ? "..." : ""));
   }
@@ -110,7 +119,7 @@ void reference_encrypt(reference_input& in, std::ostream& out) {
   tell_amount_fault(in, key);
 }
 
-unsigned char low_byte_of_numeral(const std::string& word) {
+unsigned char low_byte_of_numeral(std::string_view word) {
   unsigned value = 0;
   for (const char digit : word) {
     value = value * 2 + (digit == '1' ? 1 : 0);
@@ -118,19 +127,23 @@ unsigned char low_byte_of_numeral(const std::string& word) {
   return static_cast<unsigned char>(value);
 }
 
+// Only the first word that is not a numeral is shown, so only it is kept:
+// a list of every one cost a long list's run more than the dialogue did.
 struct reference_numerals {
   std::vector<unsigned char> values;
-  std::vector<std::string> not_numerals;
+  std::size_t not_numeral_count = 0;
+  std::string first_not_numeral;
 
-  void add(const std::string& word) {
+  void add(std::string_view word) {
     values.push_back(low_byte_of_numeral(word));
-    if (word.find_first_not_of("01") != std::string::npos) {
-      not_numerals.push_back(word);
+    if (word.find_first_not_of("01") != std::string_view::npos && not_numeral_count++ == 0) {
+      first_not_numeral = word;
     }
   }
 };
 
-// The first numeral may stand past line ends; the rest must share its line.
+// The first numeral may stand past line ends; the rest must share its line,
+// which is read whole, its line feed with it, and split at white space.
 reference_numerals numerals_on_one_line(std::istream& in) {
   reference_numerals numerals;
   std::string word;
@@ -138,34 +151,32 @@ reference_numerals numerals_on_one_line(std::istream& in) {
     return numerals;
   }
   numerals.add(word);
-  for (;;) {
-    int next = in.peek();
-    while (next != EOF && next != '\n' && std::isspace(next) != 0) {
-      in.get();
-      next = in.peek();
-    }
-    if (next == EOF || next == '\n' || !(in >> word)) {
-      return numerals;
-    }
-    numerals.add(word);
+  std::string rest;
+  std::getline(in, rest);
+  const std::string_view line(rest);
+  for (std::size_t start = line.find_first_not_of(classic_white_space);
+       start != std::string_view::npos;) {
+    const std::size_t end = std::min(line.find_first_of(classic_white_space, start), line.size());
+    numerals.add(line.substr(start, end - start));
+    start = line.find_first_not_of(classic_white_space, end);
   }
+  return numerals;
 }
 
-void reference_decrypt(reference_input& in, std::ostream& out) {
-  out << decrypt_numerals_prompt;
+void reference_decrypt(reference_input& in, std::string& out) {
+  out += decrypt_numerals_prompt;
   const reference_numerals numerals = numerals_on_one_line(in.stream);
-  out << decrypt_key_prompt;
-  in.stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  out += decrypt_key_prompt;
   const reference_key key = read_key(in);
   const auto undo = static_cast<long long>(key.sign == '-'   ? key.amount
                                            : key.sign == '+' ? -1LL * key.amount
                                                              : 0);
   for (const unsigned char value : numerals.values) {
-    out << static_cast<char>(static_cast<unsigned char>((value + undo) & 0xFF));
+    out += static_cast<char>(static_cast<unsigned char>((value + undo) & 0xFF));
   }
-  out << dialogue_texts::line_end;  // whatever ended the input's lines
-  if (const std::size_t count = numerals.not_numerals.size(); count != 0) {
-    const std::string& first = numerals.not_numerals.front();
+  out += dialogue_texts::line_end;  // whatever ended the input's lines
+  if (const std::size_t count = numerals.not_numeral_count; count != 0) {
+    const std::string& first = numerals.first_not_numeral;
     const std::string shown =
         quoted_plainly(first.substr(0, 20)) + (first.size() > 20 ? "..." : "");
     in.errors += not_numerals_warning(
@@ -187,9 +198,10 @@ in_process_run reference_dialogue(std::string input, std::string_view line_end) 
   if (line_end == "\r\n") {
     input = without_cr_before_lf(input);
   }
-  reference_input in{std::istringstream(input), "", false};
-  std::ostringstream out;
-  out << banner;
+  reference_input in{std::istringstream(std::move(input)), "", false};
+  // Gathered in a string, which hands itself over whole at the end, where
+  // a string stream copies: a long text's numerals are megabytes.
+  std::string out = banner;
   for (std::string command; command != "exit";) {
     command.clear();
     if (!(in.stream >> command)) {
@@ -200,8 +212,8 @@ in_process_run reference_dialogue(std::string input, std::string_view line_end) 
     } else if (command == "decrypt") {
       reference_decrypt(in, out);
     }
-    out << hint;
+    out += hint;
   }
-  out << bye;
-  return {out.str(), in.errors, in.amount_unreadable ? 1 : 0};
+  out += bye;
+  return {std::move(out), in.errors, in.amount_unreadable ? 1 : 0};
 }

@@ -32,7 +32,8 @@ in_process_run run_in_process(input_source source, std::size_t block_size,
 // What the dialogue must write for `input`, whose line end is `line_end`, on
 // standard output and standard error, and its exit status, worked out with
 // nothing but the standard library's own extraction from an
-// std::istringstream. Input in memory can't fail, so no read error is told.
+// std::istringstream, and a line of numerals split where white space
+// stands. Input in memory can't fail, so no read error is told.
 in_process_run reference_dialogue(std::string input,
                                   std::string_view line_end = platform::text_line_end);
 

@@ -1,5 +1,6 @@
 #include "plain_readings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string binary_numeral(long long value) {
@@ -15,10 +16,11 @@ std::string binary_numeral(long long value) {
 
 std::string without_cr_before_lf(std::string_view input) {
   std::string folded;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')) {
-      folded += input[i];
-    }
+  folded.reserve(input.size());
+  for (std::size_t start = 0; start < input.size();) {
+    const std::size_t cr = std::min(input.find("\r\n", start), input.size());
+    folded.append(input.substr(start, cr - start));
+    start = cr + 1;  // past the CR, to its line feed
   }
   return folded;
 }
