@@ -122,16 +122,57 @@ std::size_t repeat_base(std::uint8_t byte, std::size_t chunk, std::size_t block)
 // No long line grows past this.
 constexpr std::size_t long_input_limit = std::size_t{768} << 10;
 
-// The body with the first bytes of its line `line` (from 0) repeated in
-// their place: as many as the third header byte's low five bits say, all
-// of the line where they are 0, and a space after each where its top bit is
-// set, so that a numeral makes a list. They are repeated the base the first
+// Nor a text to encrypt past this: beyond the largest read, it crosses
+// nothing new, and its numerals, nine times its size, made a text of
+// 768 KiB the slowest run there was, a third of a minute's fuzzing in all.
+constexpr std::size_t longest_text = input_buffer::default_block_size + (std::size_t{64} << 10);
+
+// Each word that is no numeral takes the dialogue a microsecond or more in
+// this build, where a numeral takes a few nanoseconds, so a line of them,
+// other than a text to encrypt, repeats its piece no more than this: a
+// block of the store, a read or the scan is crossed well within it. Lists
+// of 380,000 such words took a third of a second each, and two thirds of a
+// minute's fuzzing.
+constexpr std::size_t most_pieces_with_other_words = 4096 + 256;
+
+bool holds_a_word_not_numeral(std::string_view piece) {
+  return piece.find_first_not_of(" \t\n\v\f\r01") != std::string_view::npos;
+}
+
+// `piece` repeated to fill `size` bytes, the last one cut short; doubled,
+// since a piece at a time took a seventh of a long line's run.
+std::string repeated(std::string_view piece, std::size_t size) {
+  std::string filled(piece.substr(0, size));
+  filled.reserve(size);
+  while (filled.size() < size) {
+    filled.append(filled, 0, std::min(filled.size(), size - filled.size()));
+  }
+  return filled;
+}
+
+// How a long line is made: which line of the body (from 0), whether it is
+// a text to encrypt, and whether the input's line end is CR LF.
+struct long_line_plan {
+  unsigned line;
+  bool is_text;
+  bool crlf;
+};
+
+// The body with the first bytes of its line `plan.line` repeated in their
+// place: as many as the third header byte's low five bits say, all of the
+// line where they are 0, and a space after each where its top bit is set,
+// so that a numeral makes a list. They are repeated the base the first
 // header byte chooses, times 1 to 4 (its bits 4 and 5), plus the second as
-// a signed offset.
-std::string with_long_line(std::string_view body, const std::uint8_t* header, unsigned line,
-                           std::size_t chunk, std::size_t block) {
+// a signed offset; where the line is not a text and its piece holds a word
+// that is no numeral, no more than most_pieces_with_other_words. Where the
+// base is the read size, reads being counted from the input's start, the
+// count is instead where the line's line feed stands in the input, and the
+// pieces fill the line up to it, so that its line end, with the CR that a
+// CR LF input gets before it, is cut by a read or ends one exactly.
+std::string with_long_line(std::string_view body, const std::uint8_t* header,
+                           const long_line_plan& plan, std::size_t chunk, std::size_t block) {
   std::size_t start = 0;
-  for (unsigned skipped = 0; skipped < line; ++skipped) {
+  for (unsigned skipped = 0; skipped < plan.line; ++skipped) {
     start = body.find('\n', start);
     if (start == std::string_view::npos) {
       return std::string(body);
@@ -148,33 +189,44 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header, un
   if ((header[2] & 0x80) != 0) {
     piece += ' ';
   }
+  std::string rest_of_line(body.substr(start + piece_size, line_size - piece_size));
+  std::string_view after_line = body.substr(start + line_size);
+  if (plan.crlf) {
+    rest_of_line += '\r';
+    if (after_line.empty()) {
+      after_line = "\n";
+    }
+  }
   const long long count =
       static_cast<long long>(repeat_base(header[0], chunk, block)) * (1 + (header[0] >> 4) % 4) +
       static_cast<std::int8_t>(header[1]);
-  const std::size_t times =
-      std::min<std::size_t>(std::max(count, 0LL), long_input_limit / piece.size());
+  const std::size_t most_pieces = plan.is_text ? longest_text / piece.size()
+                                  : holds_a_word_not_numeral(piece)
+                                      ? most_pieces_with_other_words
+                                      : long_input_limit / piece.size();
+  const bool counts_bytes = header[0] % 16 == 0;
+  const long long wanted = counts_bytes
+                               ? count - static_cast<long long>(start + rest_of_line.size())
+                               : count * static_cast<long long>(piece.size());
+  const std::size_t filled =
+      std::min<std::size_t>(std::max(wanted, 0LL), most_pieces * piece.size());
   std::string input(body.substr(0, start));
-  input.reserve(body.size() + piece.size() * times);
-  if (times != 0) {
-    input.append(piece);
-  }
-  // Doubled, since a piece at a time took a seventh of a long line's run.
-  while (input.size() - start < piece.size() * times) {
-    const std::size_t repeated = input.size() - start;
-    input.append(input, start, std::min(repeated, piece.size() * times - repeated));
-  }
-  return input.append(body.substr(start + piece_size));
+  input.reserve(body.size() + filled + 2);
+  return input.append(repeated(piece, filled)).append(rest_of_line).append(after_line);
 }
 
 // Bit 6 of a long line's third header byte puts a command before the body,
 // so that the long line is a list of numerals or a text far more often
 // than bytes alone would make one: "decrypt" and its line end where bit 5
 // is set, the long line then the body's first; "encrypt", its line end and
-// "+ " where it is not, the body's first line then the key's amount and the
-// long line the body's second.
+// "+ 0" where it is not, the body's first line then the rest of the key's
+// line, digits of the amount or words thrown away, and the long line the
+// body's second. The 0 makes every body a key, and one under which every
+// byte from 0x80 up is lost.
 struct long_line_input {
   std::string body;
   unsigned long_line;
+  bool is_text = false;  // to encrypt, as the command says
 };
 
 long_line_input with_command(std::string_view body, std::uint8_t third_byte,
@@ -185,7 +237,7 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
   if ((long_line_byte & 0x20) != 0) {
     return {"decrypt\n" + std::string(body), 1};
   }
-  return {"encrypt\n+ " + std::string(body), 2};
+  return {"encrypt\n+ 0" + std::string(body), 2, true};
 }
 
 // Hands out `blank_lines` line feeds, made as they are read, and then
@@ -272,22 +324,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string input = std::string(body);
   if (long_line) {
     const long_line_input made = with_command(body, data[2], data[header_size + 2]);
-    input = with_long_line(made.body, data + header_size, made.long_line, chunk, block);
+    input = with_long_line(made.body, data + header_size,
+                           {made.long_line, made.is_text, line_end.size() == 2}, chunk, block);
   }
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
   const std::size_t blank_lines = blank_lines_before(data[2], chunk, block);
-  const in_process_run expected = reference_dialogue(input, line_end);
-  const in_process_run run =
-      run_in_process(behind_blank_lines(blank_lines, input, chunk, reads_vary(data[0], data[2])),
-                     block, line_end, output_size(data[2]));
+  const bool varying = reads_vary(data[0], data[2]);
+  const std::size_t input_size = input.size();
+  const in_process_run run = run_in_process(behind_blank_lines(blank_lines, input, chunk, varying),
+                                            block, line_end, output_size(data[2]));
+  // Told last, so that it may take the input rather than a copy of it.
+  const in_process_run expected = reference_dialogue(std::move(input), line_end);
   if (run.output != expected.output || run.errors != expected.errors ||
       run.exit_status != expected.exit_status) {
     char setup[160];
     std::snprintf(setup, sizeof setup, "chunk %zu%s, block %zu, output %zu, %zu bytes, line end %s",
-                  chunk, reads_vary(data[0], data[2]) ? " at most" : "", block,
-                  output_size(data[2]), blank_lines + input.size(),
-                  line_end.size() == 2 ? "CR LF" : "LF");
+                  chunk, varying ? " at most" : "", block, output_size(data[2]),
+                  blank_lines + input_size, line_end.size() == 2 ? "CR LF" : "LF");
     report_difference(run, expected, setup);
   }
   return 0;
