@@ -127,16 +127,34 @@ constexpr std::size_t long_input_limit = std::size_t{768} << 10;
 // 768 KiB the slowest run there was, a third of a minute's fuzzing in all.
 constexpr std::size_t longest_text = input_buffer::default_block_size + (std::size_t{64} << 10);
 
-// Each word that is no numeral takes the dialogue a microsecond or more in
-// this build, where a numeral takes a few nanoseconds, so a line of them,
-// other than a text to encrypt, repeats its piece no more than this: a
-// block of the store, a read or the scan is crossed well within it. Lists
-// of 380,000 such words took a third of a second each, and two thirds of a
-// minute's fuzzing.
-constexpr std::size_t most_pieces_with_other_words = 4096 + 256;
+// Each word that the numeral scan leaves to the word read (a word that is
+// no numeral, one of more than fifteen digits, or one after white space
+// other than a single space) takes the dialogue a microsecond or more in
+// this build, where a numeral the scan takes costs a few nanoseconds, so a
+// line of them, other than a text to encrypt, repeats its piece no more
+// than this: a block of the store, a read or the scan is crossed well
+// within it. Lists of 380,000 such words took a third of a second each,
+// and two thirds of a minute's fuzzing.
+constexpr std::size_t most_pieces_for_the_word_read = 4096 + 256;
 
-bool holds_a_word_not_numeral(std::string_view piece) {
-  return piece.find_first_not_of(" \t\n\v\f\r01") != std::string_view::npos;
+constexpr std::string_view white_space = " \t\n\v\f\r";
+
+bool leaves_words_to_the_word_read(std::string_view piece) {
+  std::size_t digits = 0;
+  char before = ' ';
+  for (const char byte : piece) {
+    if (byte == '0' || byte == '1') {
+      if (++digits > 15) {
+        return true;
+      }
+    } else if (byte != ' ' || before == ' ') {
+      return true;
+    } else {
+      digits = 0;
+    }
+    before = byte;
+  }
+  return false;
 }
 
 // `piece` repeated to fill `size` bytes, the last one cut short; doubled,
@@ -151,20 +169,48 @@ std::string repeated(std::string_view piece, std::size_t size) {
 }
 
 // How a long line is made: which line of the body (from 0), whether it is
-// a text to encrypt, and whether the input's line end is CR LF.
+// a text to encrypt or a list of numerals, and whether the input's line end
+// is CR LF.
 struct long_line_plan {
   unsigned line;
   bool is_text;
+  bool is_list;
   bool crlf;
 };
+
+// `piece` with each byte but white space made a binary digit, its low bit,
+// so that a list holds numerals, each as many digits as its word had bytes:
+// a slip at the byte store's third block, which only lists of 28,672 words
+// or more reach, was found in 2.6, 24 and 45 s (seeds 1 to 3) where lists
+// were whatever the body held.
+std::string as_numerals(std::string piece) {
+  for (char& byte : piece) {
+    if (white_space.find(byte) == std::string_view::npos) {
+      byte = static_cast<char>('0' + (byte & 1));
+    }
+  }
+  return piece;
+}
+
+// How many times a long line may repeat `piece`. A list of numerals crosses
+// nothing new past the byte store's fifth block, and lists that ran on to
+// 768 KiB kept the target under 2,000 inputs a second.
+std::size_t most_pieces_in_a_line(const long_line_plan& plan, std::string_view piece) {
+  if (plan.is_text) {
+    return longest_text / piece.size();
+  }
+  if (leaves_words_to_the_word_read(piece)) {
+    return most_pieces_for_the_word_read;
+  }
+  return std::min(store_block_end(4) + 256, long_input_limit / piece.size());
+}
 
 // The body with the first bytes of its line `plan.line` repeated in their
 // place: as many as the third header byte's low five bits say, all of the
 // line where they are 0, and a space after each where its top bit is set,
 // so that a numeral makes a list. They are repeated the base the first
 // header byte chooses, times 1 to 4 (its bits 4 and 5), plus the second as
-// a signed offset; where the line is not a text and its piece holds a word
-// that is no numeral, no more than most_pieces_with_other_words. Where the
+// a signed offset, up to what most_pieces_in_a_line allows. Where the
 // base is the read size, reads being counted from the input's start, the
 // count is instead where the line's line feed stands in the input, and the
 // pieces fill the line up to it, so that its line end, with the CR that a
@@ -186,6 +232,9 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
     return std::string(body);
   }
   std::string piece(body.substr(start, piece_size));
+  if (plan.is_list) {
+    piece = as_numerals(std::move(piece));
+  }
   if ((header[2] & 0x80) != 0) {
     piece += ' ';
   }
@@ -200,10 +249,7 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
   const long long count =
       static_cast<long long>(repeat_base(header[0], chunk, block)) * (1 + (header[0] >> 4) % 4) +
       static_cast<std::int8_t>(header[1]);
-  const std::size_t most_pieces = plan.is_text ? longest_text / piece.size()
-                                  : holds_a_word_not_numeral(piece)
-                                      ? most_pieces_with_other_words
-                                      : long_input_limit / piece.size();
+  const std::size_t most_pieces = most_pieces_in_a_line(plan, piece);
   const bool counts_bytes = header[0] % 16 == 0;
   const long long wanted = counts_bytes
                                ? count - static_cast<long long>(start + rest_of_line.size())
@@ -218,15 +264,16 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 // Bit 6 of a long line's third header byte puts a command before the body,
 // so that the long line is a list of numerals or a text far more often
 // than bytes alone would make one: "decrypt" and its line end where bit 5
-// is set, the long line then the body's first; "encrypt", its line end and
-// "+ 0" where it is not, the body's first line then the rest of the key's
-// line, digits of the amount or words thrown away, and the long line the
-// body's second. The 0 makes every body a key, and one under which every
-// byte from 0x80 up is lost.
+// is set, the long line then the body's first, its piece made numerals;
+// "encrypt", its line end and "+ 0" where it is not, the body's first line
+// then the rest of the key's line, digits of the amount or words thrown
+// away, and the long line the body's second. The 0 makes every body a key,
+// and one under which every byte from 0x80 up is lost.
 struct long_line_input {
   std::string body;
   unsigned long_line;
   bool is_text = false;  // to encrypt, as the command says
+  bool is_list = false;  // of numerals to decrypt
 };
 
 long_line_input with_command(std::string_view body, std::uint8_t third_byte,
@@ -235,7 +282,7 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
     return {std::string(body), long_line_number(third_byte)};
   }
   if ((long_line_byte & 0x20) != 0) {
-    return {"decrypt\n" + std::string(body), 1};
+    return {"decrypt\n" + std::string(body), 1, false, true};
   }
   return {"encrypt\n+ 0" + std::string(body), 2, true};
 }
@@ -325,7 +372,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (long_line) {
     const long_line_input made = with_command(body, data[2], data[header_size + 2]);
     input = with_long_line(made.body, data + header_size,
-                           {made.long_line, made.is_text, line_end.size() == 2}, chunk, block);
+                           {made.long_line, made.is_text, made.is_list, line_end.size() == 2},
+                           chunk, block);
   }
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
