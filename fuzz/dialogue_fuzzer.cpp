@@ -287,6 +287,20 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
   return {"encrypt\n+ 0" + std::string(body), 2, true};
 }
 
+// From 64 to 95, the seven high bits of the third byte put a command before
+// a body whose line is not made long, as a long line's header can:
+// "encrypt", its line end and "+ 0" where their bit 4 is clear, "decrypt"
+// and its line end where it is set. A text's CR LF cut by a read, which
+// only shows in a text, was otherwise found from an empty corpus in 2 of 3
+// minutes at best.
+std::string with_short_command(std::string_view body, std::uint8_t third_byte) {
+  const unsigned seven_bits = third_byte >> 1;
+  if (seven_bits < 64 || seven_bits >= 96) {
+    return std::string(body);
+  }
+  return ((seven_bits & 0x10) != 0 ? "decrypt\n" : "encrypt\n+ 0") + std::string(body);
+}
+
 // Hands out `blank_lines` line feeds, made as they are read, and then
 // `body`, at most `chunk` bytes a read, or reads of sizes that vary up to
 // `chunk` where `varying`.
@@ -368,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string_view body(reinterpret_cast<const char*>(data) + body_start, size - body_start);
-  std::string input = std::string(body);
+  std::string input = with_short_command(body, data[2]);
   if (long_line) {
     const long_line_input made = with_command(body, data[2], data[header_size + 2]);
     input = with_long_line(made.body, data + header_size,
