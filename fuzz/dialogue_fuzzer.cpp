@@ -10,7 +10,8 @@
 // outgrow the blocks of input and of the store that gathers them. Three more
 // make a line long enough to end on any boundary where the work is cut, or
 // a few bytes either side, so that every boundary is reached from a few
-// bytes rather than from long inputs.
+// bytes rather than from long inputs; and the header may put a command
+// before the body, so that texts and lists come from a few bytes too.
 
 #include <algorithm>
 #include <cstddef>
@@ -269,6 +270,11 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 // then the rest of the key's line, digits of the amount or words thrown
 // away, and the long line the body's second. The 0 makes every body a key,
 // and one under which every byte from 0x80 up is lost.
+// The commands put before a body: a text's, with its key line's sign and
+// first digit, and a list's.
+constexpr std::string_view encrypt_before_body = "encrypt\n+ 0";
+constexpr std::string_view decrypt_before_body = "decrypt\n";
+
 struct long_line_input {
   std::string body;
   unsigned long_line;
@@ -282,23 +288,25 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
     return {std::string(body), long_line_number(third_byte)};
   }
   if ((long_line_byte & 0x20) != 0) {
-    return {"decrypt\n" + std::string(body), 1, false, true};
+    return {std::string(decrypt_before_body).append(body), 1, false, true};
   }
-  return {"encrypt\n+ 0" + std::string(body), 2, true};
+  return {std::string(encrypt_before_body).append(body), 2, true};
 }
 
 // From 64 to 95, the seven high bits of the third byte put a command before
 // a body whose line is not made long, as a long line's header can:
 // "encrypt", its line end and "+ 0" where their bit 4 is clear, "decrypt"
-// and its line end where it is set. A text's CR LF cut by a read, which
-// only shows in a text, was otherwise found from an empty corpus in 2 of 3
-// minutes at best.
+// and its line end where it is set. A slip in the fold of a CR LF cut by a
+// read shows in a text alone: with a command before long lines only, it
+// was found within a minute from an empty corpus with 2 of 3 seeds, then
+// with none; with this, with all 3, in 8 to 40 s.
 std::string with_short_command(std::string_view body, std::uint8_t third_byte) {
   const unsigned seven_bits = third_byte >> 1;
   if (seven_bits < 64 || seven_bits >= 96) {
     return std::string(body);
   }
-  return ((seven_bits & 0x10) != 0 ? "decrypt\n" : "encrypt\n+ 0") + std::string(body);
+  return std::string((seven_bits & 0x10) != 0 ? decrypt_before_body : encrypt_before_body)
+      .append(body);
 }
 
 // Hands out `blank_lines` line feeds, made as they are read, and then
