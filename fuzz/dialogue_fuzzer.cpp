@@ -123,10 +123,11 @@ std::size_t repeat_base(std::uint8_t byte, std::size_t chunk, std::size_t block)
 // No long line grows past this.
 constexpr std::size_t long_input_limit = std::size_t{768} << 10;
 
-// Nor a text to encrypt past this: beyond the largest read, it crosses
-// nothing new, and its numerals, nine times its size, made a text of
-// 768 KiB the slowest run there was, a third of a minute's fuzzing in all.
-constexpr std::size_t longest_text = input_buffer::default_block_size + (std::size_t{64} << 10);
+// Nor a text to encrypt past this: a few KiB beyond the largest read, it
+// crosses nothing new, and its numerals, nine times its size, made a text
+// of 768 KiB the slowest run there was, a third of a minute's fuzzing in
+// all.
+constexpr std::size_t longest_text = input_buffer::default_block_size + 4096;
 
 // Each word that the numeral scan leaves to the word read (a word that is
 // no numeral, one of more than fifteen digits, or one after white space
