@@ -269,8 +269,10 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 // is set, the long line then the body's first, its piece made numerals;
 // "encrypt", its line end and "+ 0" where it is not, the body's first line
 // then the rest of the key's line, digits of the amount or words thrown
-// away, and the long line the body's second. The 0 makes every body a key,
-// and one under which every byte from 0x80 up is lost.
+// away, and the long line the body's second, or, where bit 2 of the third
+// byte's seven high bits is set, "+ 0" and a line end, the long line then
+// the body's first. The 0 makes every body a key, and one under which
+// every byte from 0x80 up is lost.
 // The commands put before a body: a text's, with its key line's sign and
 // first digit, and a list's.
 constexpr std::string_view encrypt_before_body = "encrypt\n+ 0";
@@ -290,6 +292,14 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
   }
   if ((long_line_byte & 0x20) != 0) {
     return {std::string(decrypt_before_body).append(body), 1, false, true};
+  }
+  // Where the bit that would otherwise choose the line is set, the key's
+  // line ends at "+ 0" and the body's first line is the text, so that a
+  // body needs no line feed to make one: with the text always the body's
+  // second line, a run of lost bytes and a CR LF cut at a text's end went
+  // unfound within a minute with one seed of three.
+  if (long_line_number(third_byte) != 1) {
+    return {std::string(encrypt_before_body).append("\n").append(body), 2, true};
   }
   return {std::string(encrypt_before_body).append(body), 2, true};
 }
