@@ -29,6 +29,7 @@
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
+#include "plain_readings.h"
 
 namespace {
 
@@ -139,8 +140,6 @@ constexpr std::size_t longest_text = input_buffer::default_block_size + 4096;
 // and two thirds of a minute's fuzzing.
 constexpr std::size_t most_pieces_for_the_word_read = 4096 + 256;
 
-constexpr std::string_view white_space = " \t\n\v\f\r";
-
 bool leaves_words_to_the_word_read(std::string_view piece) {
   std::size_t digits = 0;
   char before = ' ';
@@ -159,15 +158,16 @@ bool leaves_words_to_the_word_read(std::string_view piece) {
   return false;
 }
 
-// `piece` repeated to fill `size` bytes, the last one cut short; doubled,
-// since a piece at a time took a seventh of a long line's run.
-std::string repeated(std::string_view piece, std::size_t size) {
-  std::string filled(piece.substr(0, size));
-  filled.reserve(size);
-  while (filled.size() < size) {
-    filled.append(filled, 0, std::min(filled.size(), size - filled.size()));
+// Appends `piece` repeated to fill `size` bytes, the last one cut short;
+// doubled where it lies, since a piece at a time took a seventh of a long
+// line's run.
+void append_repeated(std::string& into, std::string_view piece, std::size_t size) {
+  const std::size_t start = into.size();
+  into.append(piece.substr(0, size));
+  while (into.size() - start < size) {
+    const std::size_t filled = into.size() - start;
+    into.append(into, start, std::min(filled, size - filled));
   }
-  return filled;
 }
 
 // How a long line is made: which line of the body (from 0), whether it is
@@ -187,7 +187,7 @@ struct long_line_plan {
 // were whatever the body held.
 std::string as_numerals(std::string piece) {
   for (char& byte : piece) {
-    if (white_space.find(byte) == std::string_view::npos) {
+    if (std::string_view(classic_white_space).find(byte) == std::string_view::npos) {
       byte = static_cast<char>('0' + (byte & 1));
     }
   }
@@ -260,8 +260,14 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
       std::min<std::size_t>(std::max(wanted, 0LL), most_pieces * piece.size());
   std::string input(body.substr(0, start));
   input.reserve(body.size() + filled + 2);
-  return input.append(repeated(piece, filled)).append(rest_of_line).append(after_line);
+  append_repeated(input, piece, filled);
+  return input.append(rest_of_line).append(after_line);
 }
+
+// The commands put before a body: a text's, with its key line's sign and
+// first digit, and a list's.
+constexpr std::string_view encrypt_before_body = "encrypt\n+ 0";
+constexpr std::string_view decrypt_before_body = "decrypt\n";
 
 // Bit 6 of a long line's third header byte puts a command before the body,
 // so that the long line is a list of numerals or a text far more often
@@ -273,11 +279,6 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 // byte's seven high bits is set, "+ 0" and a line end, the long line then
 // the body's first. The 0 makes every body a key, and one under which
 // every byte from 0x80 up is lost.
-// The commands put before a body: a text's, with its key line's sign and
-// first digit, and a list's.
-constexpr std::string_view encrypt_before_body = "encrypt\n+ 0";
-constexpr std::string_view decrypt_before_body = "decrypt\n";
-
 struct long_line_input {
   std::string body;
   unsigned long_line;
@@ -298,10 +299,8 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
   // body needs no line feed to make one: with the text always the body's
   // second line, a run of lost bytes and a CR LF cut at a text's end went
   // unfound within a minute with one seed of three.
-  if (long_line_number(third_byte) != 1) {
-    return {std::string(encrypt_before_body).append("\n").append(body), 2, true};
-  }
-  return {std::string(encrypt_before_body).append(body), 2, true};
+  const std::string_view key_line_end = long_line_number(third_byte) != 1 ? "\n" : "";
+  return {std::string(encrypt_before_body).append(key_line_end).append(body), 2, true};
 }
 
 // From 64 to 95, the seven high bits of the third byte put a command before
@@ -401,12 +400,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string_view body(reinterpret_cast<const char*>(data) + body_start, size - body_start);
-  std::string input = with_short_command(body, data[2]);
+  std::string input;
   if (long_line) {
     const long_line_input made = with_command(body, data[2], data[header_size + 2]);
     input = with_long_line(made.body, data + header_size,
                            {made.long_line, made.is_text, made.is_list, line_end.size() == 2},
                            chunk, block);
+  } else {
+    input = with_short_command(body, data[2]);
   }
   // Blank lines before the first word change nothing that the dialogue
   // does, so the reference reads the body without them.
