@@ -70,8 +70,15 @@ void BM_short_input_string_word(benchmark::State& state) {
 BENCHMARK(BM_short_input_string_word);
 
 // Numerals converted where they lie, as decryption takes them from its
-// input buffer: a block's worth, sixteen bytes classed at once.
+// input buffer: a block's worth, on each vector unit the CPU has.
 void BM_low_bytes_of_spaced_numerals(benchmark::State& state) {
+  const auto unit = static_cast<vector_unit>(state.range(0));
+  const std::vector<vector_unit> here = vector_units_here();
+  if (std::find(here.begin(), here.end(), unit) == here.end()) {
+    state.SkipWithError("not on this CPU");
+    return;
+  }
+  state.SetLabel(std::string(vector_unit_name(unit)));
   // The scan may read the seven bytes before its start.
   std::string numerals(7, '1');
   for (const std::string& numeral : sample_numerals(1 << 15)) {
@@ -83,13 +90,17 @@ void BM_low_bytes_of_spaced_numerals(benchmark::State& state) {
   std::int64_t converted = 0;
   for (auto _ : state) {
     const numeral_scan scanned = low_bytes_of_spaced_numerals(
-        begin, numerals.data() + numerals.size(), out.data(), out.data() + out.size());
+        begin, numerals.data() + numerals.size(), out.data(), out.data() + out.size(), unit);
     benchmark::DoNotOptimize(scanned);
     converted += scanned.out - out.data();
   }
   state.SetItemsProcessed(converted);
 }
-BENCHMARK(BM_low_bytes_of_spaced_numerals);
+BENCHMARK(BM_low_bytes_of_spaced_numerals)
+    ->Arg(static_cast<int>(vector_unit::portable))
+    ->Arg(static_cast<int>(vector_unit::sse2))
+    ->Arg(static_cast<int>(vector_unit::neon))
+    ->Arg(static_cast<int>(vector_unit::avx512));
 
 // Lines of a given length, one read per iteration.
 void BM_short_input_string_line(benchmark::State& state) {

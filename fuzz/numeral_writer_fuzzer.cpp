@@ -1,6 +1,7 @@
-// Encrypts a text under any key, through the encrypt command, and requires
-// exactly a plain formatting of each shifted code as a binary numeral, and
-// the warning that counts the bytes shifted below 0 that won't come back.
+// Encrypts a text under any key, through the encrypt command on every
+// vector unit the CPU has, and requires exactly a plain formatting of each
+// shifted code as a binary numeral, and the warning that counts the bytes
+// shifted below 0 that won't come back.
 //
 // Its bytes are a key and a text as key_and_text.h says. Where the text's
 // first byte has its top bit set, its first three bytes make the rest, the
@@ -30,6 +31,7 @@
 #include "output_buffer.h"
 #include "plain_readings.h"
 #include "redirected_console.h"
+#include "vector_units.h"
 
 namespace {
 
@@ -119,16 +121,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string expected_errors =
       lost == 0 ? "" : lost_warning(std::to_string(lost) + (lost == 1 ? " byte" : " bytes"));
 
-  redirected_console console(
-      std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
-      redirected_console::whole, piece_size, "\n");
-  encryption_word_of_ASCII();
-  if (console.output() != expected_output || console.errors() != expected_errors) {
-    std::fprintf(stderr,
-                 "key %c %d, %zu bytes of text read in pieces of %zu: the numerals or the "
-                 "warning differ\n",
-                 sign, amount, text.size(), piece_size);
-    std::abort();
+  for (const vector_unit unit : vector_units_here()) {
+    redirected_console console(
+        std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
+        redirected_console::whole, piece_size, "\n");
+    encryption_word_of_ASCII(unit);
+    if (console.output() != expected_output || console.errors() != expected_errors) {
+      std::fprintf(stderr,
+                   "%s, key %c %d, %zu bytes of text read in pieces of %zu: the numerals or the "
+                   "warning differ\n",
+                   std::string(vector_unit_name(unit)).c_str(), sign, amount, text.size(),
+                   piece_size);
+      std::abort();
+    }
   }
   return 0;
 }

@@ -1,6 +1,6 @@
-// Converts numerals where they lie, as decryption's fast path does, and
-// requires exactly what a plain reading of its rule gives, a byte at a time
-// (plain_spaced_numerals.h).
+// Converts numerals where they lie, as decryption's fast path does, on
+// every vector unit the CPU has, and requires exactly what a plain reading
+// of its rule gives, a byte at a time (plain_spaced_numerals.h).
 //
 // The first byte sets the output's room, which is also tried at each of the
 // last numerals the bytes hold; the rest are the bytes scanned, kept at the
@@ -18,6 +18,7 @@
 
 #include "binary_numerals.h"
 #include "plain_spaced_numerals.h"
+#include "vector_units.h"
 
 // Nothing to set up; the corpus replayer calls it as libFuzzer does.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -29,15 +30,18 @@ namespace {
 void scan_and_compare(const char* bytes, std::size_t count, std::size_t room) {
   const plain_scan expected = scan_plainly(bytes, count, room);
   const std::unique_ptr<char[]> out(new char[room]);
-  const numeral_scan scanned =
-      low_bytes_of_spaced_numerals(bytes, bytes + count, out.get(), out.get() + room);
-  const auto stop = static_cast<std::size_t>(scanned.stop - bytes);
-  const std::string low_bytes(out.get(), scanned.out);
-  if (stop != expected.stop || low_bytes != expected.low_bytes) {
-    std::fprintf(stderr,
-                 "room %zu: stopped at %zu with %zu bytes, the plain scan at %zu with %zu\n", room,
-                 stop, low_bytes.size(), expected.stop, expected.low_bytes.size());
-    std::abort();
+  for (const vector_unit unit : vector_units_here()) {
+    const numeral_scan scanned =
+        low_bytes_of_spaced_numerals(bytes, bytes + count, out.get(), out.get() + room, unit);
+    const auto stop = static_cast<std::size_t>(scanned.stop - bytes);
+    const std::string low_bytes(out.get(), scanned.out);
+    if (stop != expected.stop || low_bytes != expected.low_bytes) {
+      std::fprintf(stderr,
+                   "%s, room %zu: stopped at %zu with %zu bytes, the plain scan at %zu with %zu\n",
+                   std::string(vector_unit_name(unit)).c_str(), room, stop, low_bytes.size(),
+                   expected.stop, expected.low_bytes.size());
+      std::abort();
+    }
   }
 }
 

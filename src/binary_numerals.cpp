@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "byte_lanes.h"
+#include "numerals_avx512.h"
 #include "sixteen_bytes.h"
 
 namespace {
@@ -105,20 +106,29 @@ char low_byte_of_digits_before(const char* stop, std::size_t length) {
   return static_cast<char>(value_of_eight_binary_digits(digits));
 }
 
-// The numerals after `space` whose ending spaces lie in the blocks of
-// sixteen bytes that follow it, that the CPU classes at once; each numeral
-// then costs a few instructions, and no branch on its digits or its
-// length. A block is taken while thirty-two bytes are left from its start,
-// so that every numeral in it has sixteen bytes from its start, and while
-// the output has room for sixteen bytes. Stops before the first numeral of
-// no digits or more than fifteen, and at the block that holds a byte other
+// Where a scan of blocks stands: the block it takes next, the start of the
+// next numeral, and the end of its output.
+struct scan_point {
+  const char* block;
+  const char* start;
+  char* out;
+};
+
+// The numerals whose ending spaces lie in the blocks of sixteen bytes from
+// `at.block` on, which `classes_of` classes at once; each numeral then
+// costs a few instructions, and no branch on its digits or its length. A
+// block is taken while thirty-two bytes are left from its start, so that
+// every numeral in it has sixteen bytes from its start, and while the
+// output has room for sixteen bytes. Stops before the first numeral of no
+// digits or more than fifteen, and at the block that holds a byte other
 // than a space or a binary digit, after the numerals that end before that
 // byte.
-numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
-                                       const char* out_end) {
-  const char* start = space + 1;  // of the next numeral
-  for (const char* block = start; end - block >= 32 && out_end - out >= 16; block += 16) {
-    const sixteen_byte_classes classes = chosen_lanes::classes_of_sixteen_bytes(block);
+template <sixteen_byte_classes (*classes_of)(const char*)>
+numeral_scan spaced_numerals_by_sixteen_bytes(scan_point at, const char* end, const char* out_end) {
+  const char* start = at.start;
+  char* out = at.out;
+  for (const char* block = at.block; end - block >= 32 && out_end - out >= 16; block += 16) {
+    const sixteen_byte_classes classes = classes_of(block);
     const std::uint32_t before_others =
         classes.others == 0 ? 0xFFFF : (1U << std::countr_zero(classes.others)) - 1;
     for (std::uint32_t ends = classes.spaces & before_others; ends != 0; ends &= ends - 1) {
@@ -137,13 +147,52 @@ numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char*
   return {start - 1, out};
 }
 
+// Takes blocks of sixty-four bytes where the sixteen-byte scan would take
+// all four of their sixteen bytes, while each holds nothing but numerals of
+// 1 to 15 digits one space apart, as encryption writes them; the
+// sixteen-byte scan goes on from the first block that doesn't.
+scan_point spaced_numerals_by_sixty_four_bytes(scan_point at, const char* end,
+                                               const char* out_end) {
+  for (; end - at.block >= 64 + 16 && out_end - at.out >= 64; at.block += 64) {
+    // Far enough back for any numeral of fifteen digits.
+    const auto previous_space =
+        static_cast<int>(std::max<std::ptrdiff_t>(at.start - 1 - at.block, -64));
+    const clean_block_scan scanned =
+        avx512_low_bytes_of_clean_block(at.block, previous_space, at.out);
+    if (!scanned.taken) {
+      break;
+    }
+    at.out += scanned.numerals;
+    if (scanned.numerals != 0) {
+      at.start = at.block + scanned.last_space + 1;
+    }
+  }
+  return at;
+}
+
+numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
+                                       const char* out_end, vector_unit unit) {
+  scan_point at{space + 1, space + 1, out};
+  if (unit == vector_unit::portable) {
+    return spaced_numerals_by_sixteen_bytes<portable_lanes::classes_of_sixteen_bytes>(at, end,
+                                                                                      out_end);
+  }
+  // The unit is one this build has: the sixteen-byte lanes it chose, and
+  // AVX-512 where it was built.
+  assert(chosen_lanes::at_once);
+  if (avx512_kernels_built && unit == vector_unit::avx512) {
+    at = spaced_numerals_by_sixty_four_bytes(at, end, out_end);
+  }
+  return spaced_numerals_by_sixteen_bytes<chosen_lanes::classes_of_sixteen_bytes>(at, end, out_end);
+}
+
 }  // namespace
 
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
-                                          const char* out_end) {
+                                          const char* out_end, vector_unit unit) {
   assert(begin <= end && out <= out_end);
   if (std::endian::native != std::endian::little || begin == end || *begin != ' ') {
     return {begin, out};
   }
-  return spaced_numerals_by_blocks(begin, end, out, out_end);
+  return spaced_numerals_by_blocks(begin, end, out, out_end, unit);
 }

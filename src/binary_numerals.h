@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "vector_units.h"
+
 // The binary numeral of `value`, held as an int whose decimal digits are its
 // binary digits: 65 gives 1000001. Values of 0 or less give 0. An int holds
 // ten such digits, so for values above 1023 only the low ten binary digits
@@ -22,16 +24,17 @@ struct numeral_scan {
 };
 
 // Converts numerals that lie in [`begin`, `end`) as encryption writes them,
-// each after a single space, sixteen bytes classed at once where the CPU
-// can: from `begin`, a space, writes the low eight bits of each one's value
+// each after a single space, on the vector unit `unit`, which this CPU
+// has: from `begin`, a space, writes the low eight bits of each one's value
 // at `out`, up to `out_end`, and stops at the space before the first it
 // leaves. It takes the numerals of 1 to 15 binary digits whose ending space
 // lies in a block of sixteen bytes, counted from the byte after `begin`,
 // that has thirty-two bytes from its start to `end` and sixteen bytes of
 // room for its output, up to the first byte that is neither a space nor a
 // binary digit. The caller takes what it leaves as words. The seven bytes
-// before `begin` must be readable too; what they hold doesn't matter.
+// before `begin` must be readable too; what they hold doesn't matter. The
+// bytes from the returned `out` to `out_end` may have changed.
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
-                                          const char* out_end);
+                                          const char* out_end, vector_unit unit);
 
 #endif  // VALDREN_BINARY_NUMERALS_H_

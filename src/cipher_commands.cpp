@@ -22,8 +22,8 @@ bool shifts(const shift_key& key) {
 // its bytes won't decrypt back. The text may be as long as the input, and
 // nothing in a byte's numeral depends on the bytes after it, so it is
 // encrypted as it arrives.
-std::uint64_t encrypt_text_line(const shift_key& key) {
-  numeral_writer writer = numeral_writer_for_key(key.sign, key.amount);
+std::uint64_t encrypt_text_line(const shift_key& key, vector_unit unit) {
+  numeral_writer writer = numeral_writer_for_key(key.sign, key.amount, unit);
   read_line_in_pieces([&writer](std::string_view piece) { write_numerals(writer, piece); });
   return finish_numerals(writer);
 }
@@ -61,7 +61,7 @@ void report_amount_fault(amount_fault fault) {
 
 }  // namespace
 
-amount_fault encryption_word_of_ASCII() {
+amount_fault encryption_word_of_ASCII(vector_unit unit) {
   std::cout
       << "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
   const shift_key key = read_shift_key();
@@ -69,7 +69,7 @@ amount_fault encryption_word_of_ASCII() {
   const dropped_text after_amount = discard_rest_of_line();
   std::uint64_t lost = 0;
   if (shifts(key)) {
-    lost = encrypt_text_line(key);
+    lost = encrypt_text_line(key, unit);
   } else {
     refuse_text_line();
   }
@@ -85,9 +85,9 @@ amount_fault encryption_word_of_ASCII() {
   return key.fault;
 }
 
-amount_fault decrypt_word_of_ASCII() {
+amount_fault decrypt_word_of_ASCII(vector_unit unit) {
   std::cout << "Please enter the encrypted binary numbers separated by spaces:";
-  numeral_list list = read_numerals_on_one_line();
+  numeral_list list = read_numerals_on_one_line(unit);
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
   const shift_key key = read_shift_key();

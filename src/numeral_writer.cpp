@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "binary_numerals.h"
+#include "numerals_avx512.h"
 #include "output_buffer.h"
 
 namespace {
@@ -98,11 +99,51 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
 // took 1.6x as long to encrypt with the widest copy.
 constexpr std::size_t narrow_width = 16;
 
+// Sixteen bytes of text at a time, their numerals worked out on the vector
+// unit rather than copied from the table, while sixteen are left; enough
+// blocks at once to fill the chunk, whose room past its size takes what a
+// block may write over it.
+bool add_numerals_by_sixteen_bytes(numeral_writer& writer, std::string_view& text) {
+  assert(writer.copied_width == narrow_width && writer.unit == vector_unit::avx512);
+  char* const chunk = writer.chunk.get();
+  std::size_t used = writer.used;
+  while (text.size() >= 16) {
+    assert(used < chunk_size);
+    const std::size_t blocks =
+        std::min(text.size() / 16, (chunk_size - used + avx512_numerals_per_sixteen_bytes - 1) /
+                                       avx512_numerals_per_sixteen_bytes);
+    used = static_cast<std::size_t>(
+        avx512_numerals_of_text(text.data(), blocks, writer.narrow_shift, chunk + used) - chunk);
+    text.remove_prefix(16 * blocks);
+    if (used >= chunk_size) {
+      writer.used = used;
+      if (!write_chunk(writer)) {
+        return false;
+      }
+      used = 0;
+    }
+  }
+  writer.used = used;
+  return true;
+}
+
+// What a chunk needs past its size: a numeral copied whole, or a vector
+// unit's block and its stores.
+std::size_t chunk_overhang(const numeral_writer& writer) {
+  if (writer.unit == vector_unit::avx512) {
+    return std::max(writer.copied_width, avx512_numerals_per_sixteen_bytes + avx512_store_overhang);
+  }
+  return writer.copied_width;
+}
+
 }  // namespace
 
-numeral_writer numeral_writer_for_key(char sign, int amount) {
+numeral_writer numeral_writer_for_key(char sign, int amount, vector_unit unit) {
   assert(sign == '+' || sign == '-');
   numeral_writer writer;
+  writer.unit = unit;
+  const long long shift = sign == '-' ? -static_cast<long long>(amount) : amount;
+  writer.narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
   writer.lost = lost_codes_for_key(sign, amount);
   fill_entries(writer.entries, sign, amount, writer.lost);
   const bool all_narrow =
@@ -114,7 +155,7 @@ numeral_writer numeral_writer_for_key(char sign, int amount) {
                        return entry.size >= 2 && entry.size <= writer.copied_width;
                      }));
   // Left as it comes: every byte written out is copied in first.
-  writer.chunk.reset(new char[chunk_size + writer.copied_width]);
+  writer.chunk.reset(new char[chunk_size + chunk_overhang(writer)]);
   return writer;
 }
 
@@ -123,6 +164,10 @@ void write_numerals(numeral_writer& writer, std::string_view text) {
     return;
   }
   writer.lost_count += count_lost_bytes(text, writer.lost);
+  if (avx512_kernels_built && writer.unit == vector_unit::avx512 &&
+      writer.copied_width == narrow_width && !add_numerals_by_sixteen_bytes(writer, text)) {
+    return;
+  }
   if (writer.copied_width == narrow_width) {
     add_numerals<narrow_width>(writer, text);
   } else {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "lost_bytes.h"
+#include "vector_units.h"
 
 // The longest entry: 32 binary digits, since a code shifted by any int
 // amount stays below 2^32, and the space after them.
@@ -27,6 +28,10 @@ struct numeral_writer {
   // How many bytes of an entry are copied for each byte of text: at least
   // the longest numeral and its space.
   std::size_t copied_width;
+  vector_unit unit;
+  // What the key adds to a code, within -256 and 32640, where no numeral
+  // has more than fifteen digits, for the vector unit to work them out.
+  int narrow_shift;
   lost_codes lost;
   // The numerals not yet written.
   std::unique_ptr<char[]> chunk;
@@ -37,8 +42,9 @@ struct numeral_writer {
 
 // The numerals of every byte under the key `sign`, '+' or '-', and
 // `amount`: each byte's code, the byte read as a signed 8-bit number,
-// shifted by the key, and written as 0 where that is 0 or less.
-numeral_writer numeral_writer_for_key(char sign, int amount);
+// shifted by the key, and written as 0 where that is 0 or less. They are
+// written on the vector unit `unit`, which this CPU has.
+numeral_writer numeral_writer_for_key(char sign, int amount, vector_unit unit);
 
 // Writes the numeral of each byte of `text`, each followed by a space,
 // after those of the texts before it; a chunk at a time, so that a text of

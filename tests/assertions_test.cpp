@@ -48,7 +48,7 @@ TEST(Assertions, ASinkWritesNoMoreThanItIsGiven) {
 }
 
 TEST(Assertions, KeysThatShiftHaveASignOfPlusOrMinus) {
-  EXPECT_DEATH(numeral_writer_for_key('*', 3), "sign == '\\+'");
+  EXPECT_DEATH(numeral_writer_for_key('*', 3, vector_unit::portable), "sign == '\\+'");
   EXPECT_DEATH(lost_codes_for_key('*', 3), "sign == '\\+'");
 }
 
@@ -59,7 +59,8 @@ TEST(Assertions, AWarningQuotesNoMoreThanItShows) {
 TEST(Assertions, AScanEndsAfterItBegins) {
   const std::string bytes = "  1 1";
   char out[16];
-  EXPECT_DEATH(low_bytes_of_spaced_numerals(bytes.data() + 2, bytes.data(), out, out + 16),
+  EXPECT_DEATH(low_bytes_of_spaced_numerals(bytes.data() + 2, bytes.data(), out, out + 16,
+                                            vector_unit::portable),
                "begin <= end");
 }
 

@@ -1,17 +1,21 @@
 // Holds the lanes that this build classes sixteen bytes with against the
-// portable ones, and the scan of numerals that uses them against a plain
-// reading of its rule, over random blocks and lists of numerals. It needs
-// nothing but the standard library, so that CI can build it for arm64 and
-// run it under an emulator, where the NEON lanes are the chosen ones.
+// portable ones, and the scan of numerals on each vector unit the CPU has
+// against a plain reading of its rule, over random blocks and lists of
+// numerals, and says which units ran. It needs nothing but the standard
+// library, so that CI can build it for arm64 and run it under an emulator,
+// where the NEON lanes are the chosen ones, and run it under an emulator
+// of an x86-64 CPU without AVX-512.
 
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "binary_numerals.h"
 #include "plain_spaced_numerals.h"
 #include "sixteen_bytes.h"
+#include "vector_units.h"
 
 namespace {
 
@@ -44,7 +48,7 @@ std::string random_numerals(std::mt19937& random) {
   return text + std::string(random() % 40, 'y');
 }
 
-bool scans_agree(std::mt19937& random) {
+bool scans_agree(std::mt19937& random, vector_unit unit) {
   for (int round = 0; round < 20000; ++round) {
     // The scan may read the seven bytes before its start.
     const std::string readable = std::string(7, '1') + random_numerals(random);
@@ -52,7 +56,7 @@ bool scans_agree(std::mt19937& random) {
     std::string low_bytes(256, '?');
     const std::size_t room = 1 + random() % 250;
     const numeral_scan scanned = low_bytes_of_spaced_numerals(
-        text.data(), text.data() + text.size(), low_bytes.data(), low_bytes.data() + room);
+        text.data(), text.data() + text.size(), low_bytes.data(), low_bytes.data() + room, unit);
     low_bytes.resize(static_cast<std::size_t>(scanned.out - low_bytes.data()));
     const plain_scan expected = scan_plainly(text.data(), text.size(), room);
     if (scanned.stop != text.data() + expected.stop || low_bytes != expected.low_bytes) {
@@ -70,11 +74,19 @@ int main() {
     std::puts("the chosen lanes class bytes otherwise than the portable ones");
     return 1;
   }
-  if (!scans_agree(random)) {
-    std::puts("the scan of numerals converts otherwise than its plain reading");
-    return 1;
+  std::string ran;
+  for (const vector_unit unit : vector_units_here()) {
+    const std::string name(vector_unit_name(unit));
+    if (!scans_agree(random, unit)) {
+      std::printf("the scan of numerals on %s converts otherwise than its plain reading\n",
+                  name.c_str());
+      return 1;
+    }
+    ran += (ran.empty() ? "" : ", ") + name;
   }
-  std::printf("%s lanes agree with the portable ones and the scan agrees with its plain reading\n",
-              chosen_lanes::at_once ? "The chosen" : "Only the portable");
+  std::printf(
+      "%s lanes agree with the portable ones, and the scan agrees with its plain reading "
+      "on every vector unit this CPU has: %s\n",
+      chosen_lanes::at_once ? "The chosen" : "Only the portable", ran.c_str());
   return 0;
 }

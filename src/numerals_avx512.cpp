@@ -1,0 +1,163 @@
+#include "numerals_avx512.h"
+
+#include <cassert>
+#include <cstdint>
+
+#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
+
+// GCC 12 takes the undefined register that its intrinsics start some
+// results from for an uninitialized variable (fixed in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
+#include <bit>
+#include <cstring>
+
+// Each function that runs AVX-512 instructions says so to the compiler,
+// so that the rest of the program stays runnable on every x86-64 CPU.
+#define VALDREN_AVX512 \
+  __attribute__((target("avx512f,avx512bw,avx512cd,avx512vbmi,avx512vbmi2,popcnt,bmi,bmi2")))
+
+namespace {
+
+// Lane i of each: i, and i's place within its group of eight or sixteen.
+VALDREN_AVX512 __m512i lane_numbers() {
+  alignas(64) static constexpr std::uint8_t numbers[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  return _mm512_load_si512(numbers);
+}
+
+VALDREN_AVX512 __m512i place_in_eight() {
+  return _mm512_and_si512(lane_numbers(), _mm512_set1_epi8(7));
+}
+
+VALDREN_AVX512 __m512i place_in_sixteen() {
+  return _mm512_and_si512(lane_numbers(), _mm512_set1_epi8(15));
+}
+
+}  // namespace
+
+// Each numeral of the block takes a group of eight lanes: its last eight
+// digits gathered last first, the bytes before its start masked off, so
+// that bit 8j + k of one mask is digit k from the end of numeral j, and
+// byte j of that mask is numeral j's low eight bits.
+VALDREN_AVX512 clean_block_scan avx512_low_bytes_of_clean_block(const char* block,
+                                                                int previous_space, char* out) {
+  assert(previous_space < 0);
+  const __m512i bytes = _mm512_loadu_si512(block);
+  const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+  // '0' and '1' are the two bytes that '1' is with its low bit set.
+  const __mmask64 digits =
+      _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, _mm512_set1_epi8(1)), _mm512_set1_epi8('1'));
+  if ((spaces | digits) != ~std::uint64_t{0}) {
+    return {false, 0, previous_space};
+  }
+  const int count = std::popcount(spaces);
+  const __m512i ends = _mm512_maskz_compress_epi8(spaces, lane_numbers());
+  // The space before each numeral: the end before it, or the one before the
+  // block, kept within -64 so that the lengths fit in a byte.
+  const __m512i before = _mm512_mask_set1_epi8(
+      _mm512_permutexvar_epi8(_mm512_sub_epi8(lane_numbers(), _mm512_set1_epi8(1)), ends), 1,
+      static_cast<char>(previous_space < -64 ? -64 : previous_space));
+  const __m512i lengths = _mm512_sub_epi8(_mm512_sub_epi8(ends, before), _mm512_set1_epi8(1));
+  const __mmask64 numerals = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count));
+  // Lengths of none or more than fifteen digits are 0 and 16 or more here.
+  if (_mm512_mask_cmpgt_epu8_mask(numerals, _mm512_sub_epi8(lengths, _mm512_set1_epi8(1)),
+                                  _mm512_set1_epi8(14)) != 0) {
+    return {false, 0, previous_space};
+  }
+  // The eight bytes before the block, in the top lanes.
+  const __m512i bytes_before = _mm512_inserti32x4(
+      _mm512_setzero_si512(),
+      _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block - 8)), 8), 3);
+  const __m512i group_of_lane =
+      _mm512_srli_epi16(_mm512_and_si512(lane_numbers(), _mm512_set1_epi8(0x38)), 3);
+  for (int group = 0; group < count; group += 8) {
+    const __m512i numeral_of_lane =
+        _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));
+    const __m512i end = _mm512_permutexvar_epi8(numeral_of_lane, ends);
+    const __m512i length = _mm512_permutexvar_epi8(numeral_of_lane, lengths);
+    // Lane k of a group reads the byte k before its numeral's end; the
+    // block's bytes are lanes 64 to 127 of the pair.
+    const __m512i read =
+        _mm512_sub_epi8(_mm512_add_epi8(end, _mm512_set1_epi8(63)), place_in_eight());
+    const __m512i digits_read = _mm512_permutex2var_epi8(bytes_before, read, bytes);
+    const __mmask64 in_numeral = _mm512_cmplt_epu8_mask(place_in_eight(), length);
+    const std::uint64_t low_bytes =
+        _mm512_mask_test_epi8_mask(in_numeral, digits_read, _mm512_set1_epi8(1));
+    std::memcpy(out + group, &low_bytes, sizeof low_bytes);
+  }
+  const int last_space = spaces == 0 ? previous_space - 64 : 63 - std::countl_zero(spaces);
+  return {true, count, last_space};
+}
+
+// Each byte of text takes a slot of sixteen lanes: its value's fifteen
+// binary digits, most significant first, and a space; the lanes before its
+// first digit that counts are dropped as four slots are compressed
+// together.
+VALDREN_AVX512 char* avx512_numerals_of_text(const char* text, std::size_t blocks, int shift,
+                                             char* out) {
+  assert(shift >= -256 && shift <= 32640);
+  const __m512i place = place_in_sixteen();
+  const __m512i slot_of_lane =
+      _mm512_srli_epi16(_mm512_and_si512(lane_numbers(), _mm512_set1_epi8(0x30)), 4);
+  // Lanes 0 to 6 of a slot show bits 14 to 8 of its value, from the high
+  // byte; lanes 7 to 14 bits 7 to 0, from the low byte; lane 15 the space.
+  const __mmask64 high_lanes = 0x007F007F007F007F;
+  const __mmask64 space_lanes = 0x8000800080008000;
+  const __m512i value_byte_of_lane =
+      _mm512_mask_add_epi8(_mm512_add_epi8(slot_of_lane, slot_of_lane), high_lanes,
+                           _mm512_add_epi8(slot_of_lane, slot_of_lane), _mm512_set1_epi8(1));
+  const __m512i bit_of_lane =
+      _mm512_shuffle_epi8(_mm512_broadcast_i32x4(_mm_setr_epi8(64, 32, 16, 8, 4, 2, 1, -128, 64, 32,
+                                                               16, 8, 4, 2, 1, 0)),
+                          place);
+  const __m512i zeros_and_spaces =
+      _mm512_mask_blend_epi8(space_lanes, _mm512_set1_epi8('0'), _mm512_set1_epi8(' '));
+  const __m256i shift_of_each = _mm256_set1_epi16(static_cast<short>(shift));
+  for (const char* const end = text + 16 * blocks; text != end; text += 16) {
+    const __m256i codes =
+        _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)));
+    const __m256i values =
+        _mm256_max_epi16(_mm256_add_epi16(codes, shift_of_each), _mm256_setzero_si256());
+    // A value of w binary digits starts in lane 15 - w of its slot, and 0
+    // is written as one digit.
+    const __m512i leading_zeros =
+        _mm512_lzcnt_epi32(_mm512_or_si512(_mm512_cvtepu16_epi32(values), _mm512_set1_epi32(1)));
+    const __m512i firsts = _mm512_castsi128_si512(
+        _mm512_cvtepi32_epi8(_mm512_sub_epi32(leading_zeros, _mm512_set1_epi32(17))));
+    const __m512i value_bytes = _mm512_castsi256_si512(values);
+    for (char slots = 0; slots < 16; slots += 4) {
+      const __m512i spread = _mm512_permutexvar_epi8(
+          _mm512_add_epi8(value_byte_of_lane, _mm512_set1_epi8(static_cast<char>(2 * slots))),
+          value_bytes);
+      const __mmask64 ones = _mm512_test_epi8_mask(spread, bit_of_lane);
+      const __m512i numerals =
+          _mm512_mask_blend_epi8(ones, zeros_and_spaces, _mm512_set1_epi8('1'));
+      const __m512i first =
+          _mm512_permutexvar_epi8(_mm512_add_epi8(slot_of_lane, _mm512_set1_epi8(slots)), firsts);
+      const __mmask64 kept = _mm512_cmpge_epu8_mask(place, first);
+      _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, numerals));
+      out += std::popcount(kept);
+    }
+  }
+  return out;
+}
+
+#else
+
+clean_block_scan avx512_low_bytes_of_clean_block(const char*, int previous_space, char*) {
+  assert(false && "no AVX-512 kernels in this build");
+  return {false, 0, previous_space};
+}
+
+char* avx512_numerals_of_text(const char*, std::size_t, int, char* out) {
+  assert(false && "no AVX-512 kernels in this build");
+  return out;
+}
+
+#endif

@@ -1,0 +1,147 @@
+// Each vector unit the CPU has against the portable code: every byte value
+// in every lane of a block, and random blocks, for both commands' kernels.
+// The test's name lists the units that ran.
+
+#include "vector_units.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "binary_numerals.h"
+#include "round_trip.h"
+
+namespace {
+
+struct scan_result {
+  std::ptrdiff_t stop;
+  std::string low_bytes;
+
+  bool operator==(const scan_result&) const = default;
+};
+
+// The scan of `text`, which starts with its space, on `unit`, with room
+// for all of it; the seven bytes before it readable.
+scan_result scan_on(const std::string& text, vector_unit unit) {
+  const std::string readable = std::string(7, '1') + text;
+  const char* begin = readable.data() + 7;
+  std::string out(text.size() + 64, '?');
+  const numeral_scan scanned = low_bytes_of_spaced_numerals(begin, begin + text.size(), out.data(),
+                                                            out.data() + out.size(), unit);
+  return {scanned.stop - begin, std::string(out.data(), scanned.out)};
+}
+
+// Numerals of 1 to 15 digits one space apart, as encryption writes them.
+std::string random_numerals(std::mt19937& random, std::size_t size) {
+  std::string text = " ";
+  while (text.size() < size) {
+    const auto digits = 1 + random() % 15;
+    for (unsigned digit = 0; digit < digits; ++digit) {
+      text += "01"[random() % 2];
+    }
+    text += ' ';
+  }
+  return text;
+}
+
+std::string units_here() {
+  std::string names;
+  for (const vector_unit unit : vector_units_here()) {
+    names += (names.empty() ? "" : ", ") + std::string(vector_unit_name(unit));
+  }
+  return names;
+}
+
+TEST(VectorUnits, ThePortableUnitComesFirstAndTheWidestLast) {
+  const std::vector<vector_unit> here = vector_units_here();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(here.front(), vector_unit::portable);
+  EXPECT_EQ(here.back(), widest_vector_unit());
+  std::cout << "[ units    ] " << units_here() << '\n';
+}
+
+// Each byte value in each lane of the blocks of sixty-four and sixteen
+// bytes, among numerals that fill several blocks: the scan stops where the
+// portable one does, with the same bytes, on every unit.
+TEST(VectorUnits, ScanEveryByteInEveryLaneAsThePortableUnit) {
+  std::mt19937 random(1);
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t lane = 0; lane < 64; ++lane) {
+      std::string text = random_numerals(random, 200);
+      text[1 + 64 + lane] = static_cast<char>(value);
+      const scan_result portable = scan_on(text, vector_unit::portable);
+      for (const vector_unit unit : vector_units_here()) {
+        ASSERT_EQ(scan_on(text, unit), portable)
+            << vector_unit_name(unit) << ", byte " << value << " in lane " << lane;
+      }
+    }
+  }
+}
+
+TEST(VectorUnits, ScanRandomNumeralsAsThePortableUnit) {
+  std::mt19937 random(2);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = random_numerals(random, 1 + random() % 600);
+    // Now and then a numeral of no digits or of sixteen, or a line end.
+    if (round % 3 == 0) {
+      text.insert(random() % text.size(), round % 2 == 0 ? " " : "0000000000000000");
+    }
+    text += '\n';
+    const scan_result portable = scan_on(text, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      ASSERT_EQ(scan_on(text, unit), portable) << vector_unit_name(unit) << ", round " << round;
+    }
+  }
+}
+
+// Keys whose numerals are all narrow enough for a unit to work out, from
+// the least to the most it shifts, and keys past them that it leaves to
+// the table.
+TEST(VectorUnits, EncryptEveryByteInEveryLaneAsThePortableUnit) {
+  // Block b holds byte b + l in lane l: every value in every lane but the
+  // line feed, which ends a text, and a tail shorter than a block.
+  std::string text;
+  for (int block = 0; block < 256; ++block) {
+    for (int lane = 0; lane < 16; ++lane) {
+      text += static_cast<char>(block + lane == '\n' ? '\v' : block + lane);
+    }
+  }
+  text += "tail of 7";
+  const struct {
+    char sign;
+    int amount;
+  } keys[] = {{'+', 0},     {'+', 3},      {'-', 3},       {'+', 129},        {'-', 128},
+              {'-', 255},   {'+', 256},    {'-', 256},     {'-', 100000},     {'+', 32640},
+              {'+', 32641}, {'-', -32640}, {'+', 1 << 20}, {'-', 2147483647}, {'+', 2147483647}};
+  for (const auto& key : keys) {
+    const std::string portable =
+        encrypt_in_process(key.sign, key.amount, text, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      EXPECT_EQ(encrypt_in_process(key.sign, key.amount, text, unit), portable)
+          << vector_unit_name(unit) << ", key " << key.sign << ' ' << key.amount;
+    }
+  }
+}
+
+// Random texts long enough to fill output chunks, whose ends fall anywhere
+// in a unit's block.
+TEST(VectorUnits, EncryptRandomTextsAsThePortableUnit) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 12; ++round) {
+    std::string text(random() % (200 << 10), '\0');
+    for (char& byte : text) {
+      byte = static_cast<char>(round % 2 == 0 ? random() : 0x20 + random() % 95);
+      byte = byte == '\n' ? '\v' : byte;
+    }
+    const int amount = static_cast<int>(random() % 2000) - 1000;
+    const std::string portable = encrypt_in_process('+', amount, text, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      EXPECT_EQ(encrypt_in_process('+', amount, text, unit), portable)
+          << vector_unit_name(unit) << ", round " << round;
+    }
+  }
+}
+
+}  // namespace
