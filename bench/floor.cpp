@@ -5,11 +5,18 @@
 // "+ K\n", and writes the result line alone.
 //
 // - Encrypting, it reads a block at a time and writes each byte's numeral
-//   from a table of 256 as it reads, holding nothing but the block and the
-//   numerals on their way out.
+//   as it reads, holding nothing but the block and the numerals on their
+//   way out: on AVX-512, sixteen bytes' numerals worked out at once and
+//   compressed into place; elsewhere copied from a table of 256.
 // - Decrypting, it reads the numerals a block at a time and keeps one byte
-//   of each, classing sixteen bytes at once where the CPU can, and writes
-//   the bytes shifted back once the key has come.
+//   of each, and writes the bytes shifted back once the key has come: on
+//   AVX-512, sixty-four bytes classed at once and the last eight digits of
+//   each numeral in them gathered and read off one mask; elsewhere sixteen
+//   bytes classed at once, where the CPU can, and each numeral read alone.
+//
+// The CPU's widest unit is its own code here, sharing nothing with
+// valdren's kernels, so that valdren's time over the floor's is its
+// distance from the machine.
 //
 // It checks nothing beyond what it needs to find its way, and is no part of
 // valdren: the benchmark script checks its output.
@@ -25,6 +32,13 @@
 
 #include "platform.h"
 #include "sixteen_bytes.h"
+#include "vector_units.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FLOOR_AVX512 \
+  __attribute__((target("avx512f,avx512bw,avx512cd,avx512vbmi,avx512vbmi2,popcnt,bmi,bmi2")))
+#endif
 
 namespace {
 
@@ -114,6 +128,73 @@ void write_numerals(const numeral_entry (&numerals)[256], const char* begin, con
   }
 }
 
+#if defined(FLOOR_AVX512)
+// Writes the numerals of the blocks of sixteen bytes in [begin, end)
+// through `out`, and returns where the bytes it left begin. Each byte's
+// numeral takes a slot of sixteen lanes, digits 14 down to 0 and a space,
+// compressed from its first digit that counts; `amount` is -256 to 32640,
+// so that fifteen digits hold each.
+FLOOR_AVX512 const char* write_numerals_avx512(long long amount, const char* begin, const char* end,
+                                               char* out, std::size_t& used) {
+  alignas(64) static constexpr char lane_number[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  const __m512i lanes = _mm512_load_si512(lane_number);
+  const __m512i slot_lane = _mm512_and_si512(lanes, _mm512_set1_epi8(15));
+  const __m512i slot = _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x30)), 4);
+  // Which byte of the sixteen 16-bit values each lane reads: the high byte
+  // for digits 14 to 8, the low one for 7 to 0.
+  const __m512i value_byte = _mm512_mask_add_epi8(_mm512_add_epi8(slot, slot), 0x007F007F007F007F,
+                                                  _mm512_add_epi8(slot, slot), _mm512_set1_epi8(1));
+  const __m512i bits =
+      _mm512_shuffle_epi8(_mm512_broadcast_i32x4(_mm_setr_epi8(64, 32, 16, 8, 4, 2, 1, -128, 64, 32,
+                                                               16, 8, 4, 2, 1, 0)),
+                          slot_lane);
+  const __m512i digits_and_space =
+      _mm512_mask_blend_epi8(0x8000800080008000, _mm512_set1_epi8('0'), _mm512_set1_epi8(' '));
+  const __m256i shift = _mm256_set1_epi16(static_cast<short>(amount));
+  for (; end - begin >= 16; begin += 16) {
+    const __m256i values = _mm256_max_epi16(
+        _mm256_add_epi16(
+            _mm256_cvtepi8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(begin))), shift),
+        _mm256_setzero_si256());
+    const __m512i firsts = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(_mm512_sub_epi32(
+        _mm512_lzcnt_epi32(_mm512_or_si512(_mm512_cvtepu16_epi32(values), _mm512_set1_epi32(1))),
+        _mm512_set1_epi32(17))));
+    const __m512i value_bytes = _mm512_castsi256_si512(values);
+    for (char four = 0; four < 16; four += 4) {
+      const __m512i spread = _mm512_permutexvar_epi8(
+          _mm512_add_epi8(value_byte, _mm512_set1_epi8(static_cast<char>(2 * four))), value_bytes);
+      const __m512i numerals = _mm512_mask_blend_epi8(_mm512_test_epi8_mask(spread, bits),
+                                                      digits_and_space, _mm512_set1_epi8('1'));
+      const __mmask64 kept = _mm512_cmpge_epu8_mask(
+          slot_lane,
+          _mm512_permutexvar_epi8(_mm512_add_epi8(slot, _mm512_set1_epi8(four)), firsts));
+      _mm512_storeu_si512(out + used, _mm512_maskz_compress_epi8(kept, numerals));
+      used += static_cast<std::size_t>(_mm_popcnt_u64(kept));
+    }
+    if (used >= write_size) {
+      write_all(out, used);
+      used = 0;
+    }
+  }
+  return begin;
+}
+#endif
+
+// Writes the numerals of [begin, end) through `out`, sixteen bytes at once
+// on AVX-512 and the rest from the table.
+void write_numerals_widest(const numeral_entry (&numerals)[256], long long amount,
+                           const char* begin, const char* end, char* out, std::size_t& used) {
+#if defined(FLOOR_AVX512)
+  if (widest_vector_unit() == vector_unit::avx512 && amount >= -256 && amount <= 32640) {
+    begin = write_numerals_avx512(amount, begin, end, out, used);
+  }
+#endif
+  write_numerals(numerals, begin, end, out, used);
+}
+
 void encrypt() {
   char* block = reserve(read_block);
   // The command's line and the key's line come first, in the first reads.
@@ -135,16 +216,20 @@ void encrypt() {
     }
   }
   static numeral_entry numerals[256];
-  fill_numerals(numerals, key_amount({key_start, static_cast<std::size_t>(key_end - key_start)}));
+  const long long amount = key_amount({key_start, static_cast<std::size_t>(key_end - key_start)});
+  fill_numerals(numerals, amount);
 
-  char* out = reserve(write_size + 64);
+  // Room for a write's worth, and for sixteen numerals of sixteen bytes
+  // past it and the last one's store.
+  char* out = reserve(write_size + 320);
   std::size_t used = 0;
   const char* begin = key_end + 1;
   const char* end = block + filled;
   for (;;) {
     const char* line_feed =
         static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    write_numerals(numerals, begin, line_feed != nullptr ? line_feed : end, out, used);
+    write_numerals_widest(numerals, amount, begin, line_feed != nullptr ? line_feed : end, out,
+                          used);
     if (line_feed != nullptr) {
       break;
     }
@@ -173,11 +258,69 @@ char low_byte_before(const char* stop, std::size_t length) {
   return static_cast<char>(((digits & 0x0101010101010101) * 0x8040201008040201) >> 56);
 }
 
+#if defined(FLOOR_AVX512)
+// Converts the numerals that end in the blocks of sixty-four bytes from
+// `block` on, up to the block that holds a line feed, and returns that
+// block; `start` is where the next numeral starts. Each numeral's last
+// eight digits are gathered, last first, into a group of eight lanes, so
+// that byte j of one mask of their low bits is numeral j's low byte. The
+// sixty-four bytes before `block` must be readable.
+FLOOR_AVX512 const char* convert_avx512(const char* block, const char*& start, const char* end,
+                                        char*& out) {
+  alignas(64) static constexpr char lane_number[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  const __m512i lanes = _mm512_load_si512(lane_number);
+  const __m512i lane_before = _mm512_sub_epi8(lanes, _mm512_set1_epi8(1));
+  const __m512i digit_in_group = _mm512_and_si512(lanes, _mm512_set1_epi8(7));
+  const __m512i group_of_lane =
+      _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x38)), 3);
+  __m512i before = _mm512_loadu_si512(block - 64);
+  for (; end - block >= 64; block += 64) {
+    const __m512i bytes = _mm512_loadu_si512(block);
+    if (_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) != 0) {
+      break;
+    }
+    const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+    const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(start - 1 - block, -64));
+    const __m512i ends = _mm512_maskz_compress_epi8(spaces, lanes);
+    const __m512i lengths = _mm512_sub_epi8(
+        _mm512_sub_epi8(
+            ends, _mm512_mask_set1_epi8(_mm512_permutexvar_epi8(lane_before, ends), 1, previous)),
+        _mm512_set1_epi8(1));
+    const int count = static_cast<int>(_mm_popcnt_u64(spaces));
+    for (int group = 0; group < count; group += 8) {
+      const __m512i numeral =
+          _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));
+      const __m512i read = _mm512_sub_epi8(
+          _mm512_add_epi8(_mm512_permutexvar_epi8(numeral, ends), _mm512_set1_epi8(63)),
+          digit_in_group);
+      const std::uint64_t low_bytes = _mm512_mask_test_epi8_mask(
+          _mm512_cmplt_epu8_mask(digit_in_group, _mm512_permutexvar_epi8(numeral, lengths)),
+          _mm512_permutex2var_epi8(before, read, bytes), _mm512_set1_epi8(1));
+      std::memcpy(out + group, &low_bytes, sizeof low_bytes);
+    }
+    out += count;
+    if (spaces != 0) {
+      start = block + 64 - std::countl_zero(spaces);
+    }
+    before = bytes;
+  }
+  return block;
+}
+#endif
+
 // Converts the numerals in [start, end) whose spaces lie there, and returns
 // where the first it left starts; at a byte that is neither a digit nor a
 // space, the numeral before it is the last, and `ended` is set.
 const char* convert(const char* start, const char* end, char*& out, bool& ended) {
   const char* block = start;
+#if defined(FLOOR_AVX512)
+  if (widest_vector_unit() == vector_unit::avx512) {
+    block = convert_avx512(block, start, end, out);
+  }
+#endif
   if constexpr (chosen_lanes::at_once) {
     for (; end - block >= 16; block += 16) {
       const sixteen_byte_classes classes = chosen_lanes::classes_of_sixteen_bytes(block);
@@ -214,9 +357,10 @@ const char* convert(const char* start, const char* end, char*& out, bool& ended)
 }
 
 void decrypt() {
-  // Eight bytes before the block, so that a numeral's last eight digits
-  // can always be loaded whole, and a cut numeral carried in front.
-  constexpr std::size_t front = 64;
+  // Sixty-four bytes before the block and a numeral cut by the last one
+  // carried in front, so that the bytes before a numeral can always be
+  // loaded whole.
+  constexpr std::size_t front = 128;
   char* block = reserve(front + read_block);
   std::memset(block, '0', front);
   char* bytes = reserve(input_room / 4);
@@ -233,7 +377,7 @@ void decrypt() {
     }
     // A numeral cut by the block's end goes in front of the next block.
     const auto cut = static_cast<std::size_t>(end - start);
-    if (cut > front - 8) {
+    if (cut > front - 64) {
       fail("numeral too long");
     }
     std::memmove(block + front - cut, start, cut);

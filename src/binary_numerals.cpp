@@ -106,14 +106,6 @@ char low_byte_of_digits_before(const char* stop, std::size_t length) {
   return static_cast<char>(value_of_eight_binary_digits(digits));
 }
 
-// Where a scan of blocks stands: the block it takes next, the start of the
-// next numeral, and the end of its output.
-struct scan_point {
-  const char* block;
-  const char* start;
-  char* out;
-};
-
 // The numerals whose ending spaces lie in the blocks of sixteen bytes from
 // `at.block` on, which `classes_of` classes at once; each numeral then
 // costs a few instructions, and no branch on its digits or its length. A
@@ -124,7 +116,8 @@ struct scan_point {
 // than a space or a binary digit, after the numerals that end before that
 // byte.
 template <sixteen_byte_classes (*classes_of)(const char*)>
-numeral_scan spaced_numerals_by_sixteen_bytes(scan_point at, const char* end, const char* out_end) {
+numeral_scan spaced_numerals_by_sixteen_bytes(numeral_blocks at, const char* end,
+                                              const char* out_end) {
   const char* start = at.start;
   char* out = at.out;
   for (const char* block = at.block; end - block >= 32 && out_end - out >= 16; block += 16) {
@@ -147,32 +140,9 @@ numeral_scan spaced_numerals_by_sixteen_bytes(scan_point at, const char* end, co
   return {start - 1, out};
 }
 
-// Takes blocks of sixty-four bytes where the sixteen-byte scan would take
-// all four of their sixteen bytes, while each holds nothing but numerals of
-// 1 to 15 digits one space apart, as encryption writes them; the
-// sixteen-byte scan goes on from the first block that doesn't.
-scan_point spaced_numerals_by_sixty_four_bytes(scan_point at, const char* end,
-                                               const char* out_end) {
-  for (; end - at.block >= 64 + 16 && out_end - at.out >= 64; at.block += 64) {
-    // Far enough back for any numeral of fifteen digits.
-    const auto previous_space =
-        static_cast<int>(std::max<std::ptrdiff_t>(at.start - 1 - at.block, -64));
-    const clean_block_scan scanned =
-        avx512_low_bytes_of_clean_block(at.block, previous_space, at.out);
-    if (!scanned.taken) {
-      break;
-    }
-    at.out += scanned.numerals;
-    if (scanned.numerals != 0) {
-      at.start = at.block + scanned.last_space + 1;
-    }
-  }
-  return at;
-}
-
 numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
                                        const char* out_end, vector_unit unit) {
-  scan_point at{space + 1, space + 1, out};
+  numeral_blocks at{space + 1, space + 1, out};
   if (unit == vector_unit::portable) {
     return spaced_numerals_by_sixteen_bytes<portable_lanes::classes_of_sixteen_bytes>(at, end,
                                                                                       out_end);
@@ -180,8 +150,12 @@ numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char*
   // The unit is one this build has: the sixteen-byte lanes it chose, and
   // AVX-512 where it was built.
   assert(chosen_lanes::at_once);
+  // Blocks of sixty-four bytes that hold nothing but numerals of 1 to 15
+  // digits one space apart, as encryption writes them, go to AVX-512 where
+  // the sixteen-byte scan would take them whole; it goes on from the first
+  // that doesn't.
   if (avx512_kernels_built && unit == vector_unit::avx512) {
-    at = spaced_numerals_by_sixty_four_bytes(at, end, out_end);
+    at = avx512_low_bytes_of_clean_blocks(at, end, out_end);
   }
   return spaced_numerals_by_sixteen_bytes<chosen_lanes::classes_of_sixteen_bytes>(at, end, out_end);
 }

@@ -12,7 +12,9 @@
 #endif
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 // Each function that runs AVX-512 instructions says so to the compiler,
@@ -41,58 +43,69 @@ VALDREN_AVX512 __m512i place_in_sixteen() {
 
 }  // namespace
 
-// Each numeral of the block takes a group of eight lanes: its last eight
-// digits gathered last first, the bytes before its start masked off, so
-// that bit 8j + k of one mask is digit k from the end of numeral j, and
-// byte j of that mask is numeral j's low eight bits.
-VALDREN_AVX512 clean_block_scan avx512_low_bytes_of_clean_block(const char* block,
-                                                                int previous_space, char* out) {
-  assert(previous_space < 0);
-  const __m512i bytes = _mm512_loadu_si512(block);
-  const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
-  // '0' and '1' are the two bytes that '1' is with its low bit set.
-  const __mmask64 digits =
-      _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, _mm512_set1_epi8(1)), _mm512_set1_epi8('1'));
-  if ((spaces | digits) != ~std::uint64_t{0}) {
-    return {false, 0, previous_space};
-  }
-  const int count = std::popcount(spaces);
-  const __m512i ends = _mm512_maskz_compress_epi8(spaces, lane_numbers());
-  // The space before each numeral: the end before it, or the one before the
-  // block, kept within -64 so that the lengths fit in a byte.
-  const __m512i before = _mm512_mask_set1_epi8(
-      _mm512_permutexvar_epi8(_mm512_sub_epi8(lane_numbers(), _mm512_set1_epi8(1)), ends), 1,
-      static_cast<char>(previous_space < -64 ? -64 : previous_space));
-  const __m512i lengths = _mm512_sub_epi8(_mm512_sub_epi8(ends, before), _mm512_set1_epi8(1));
-  const __mmask64 numerals = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count));
-  // Lengths of none or more than fifteen digits are 0 and 16 or more here.
-  if (_mm512_mask_cmpgt_epu8_mask(numerals, _mm512_sub_epi8(lengths, _mm512_set1_epi8(1)),
-                                  _mm512_set1_epi8(14)) != 0) {
-    return {false, 0, previous_space};
-  }
-  // The eight bytes before the block, in the top lanes.
-  const __m512i bytes_before = _mm512_inserti32x4(
-      _mm512_setzero_si512(),
-      _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block - 8)), 8), 3);
+// Each numeral of a block takes a group of eight lanes: its last eight
+// digits gathered last first from the block and the one before, the bytes
+// before its start masked off, so that bit 8j + k of one mask is digit k
+// from the end of numeral j, and byte j of that mask is numeral j's low
+// eight bits. The loop stays here, so that its constants and the block
+// before stay in registers.
+VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
+                                                               const char* out_end) {
+  assert(at.start <= at.block);
+  const __m512i lanes = lane_numbers();
+  const __m512i lane_before = _mm512_sub_epi8(lanes, _mm512_set1_epi8(1));
+  const __m512i digit_in_group = place_in_eight();
   const __m512i group_of_lane =
-      _mm512_srli_epi16(_mm512_and_si512(lane_numbers(), _mm512_set1_epi8(0x38)), 3);
-  for (int group = 0; group < count; group += 8) {
-    const __m512i numeral_of_lane =
-        _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));
-    const __m512i end = _mm512_permutexvar_epi8(numeral_of_lane, ends);
-    const __m512i length = _mm512_permutexvar_epi8(numeral_of_lane, lengths);
-    // Lane k of a group reads the byte k before its numeral's end; the
-    // block's bytes are lanes 64 to 127 of the pair.
-    const __m512i read =
-        _mm512_sub_epi8(_mm512_add_epi8(end, _mm512_set1_epi8(63)), place_in_eight());
-    const __m512i digits_read = _mm512_permutex2var_epi8(bytes_before, read, bytes);
-    const __mmask64 in_numeral = _mm512_cmplt_epu8_mask(place_in_eight(), length);
-    const std::uint64_t low_bytes =
-        _mm512_mask_test_epi8_mask(in_numeral, digits_read, _mm512_set1_epi8(1));
-    std::memcpy(out + group, &low_bytes, sizeof low_bytes);
+      _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x38)), 3);
+  // The eight bytes before the first block, in the top lanes.
+  __m512i before = _mm512_inserti32x4(
+      _mm512_setzero_si512(),
+      _mm_slli_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at.block - 8)), 8), 3);
+  for (; end - at.block >= 64 + 16 && out_end - at.out >= 64; at.block += 64) {
+    const __m512i bytes = _mm512_loadu_si512(at.block);
+    const __mmask64 spaces = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' '));
+    // '0' and '1' are the two bytes that '1' is with its low bit set.
+    const __mmask64 digits =
+        _mm512_cmpeq_epi8_mask(_mm512_or_si512(bytes, _mm512_set1_epi8(1)), _mm512_set1_epi8('1'));
+    if ((spaces | digits) != ~std::uint64_t{0}) {
+      break;
+    }
+    // The space before each numeral: the end before it, or the one before
+    // the block, kept within -64 so that the lengths fit in a byte.
+    const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(at.start - 1 - at.block, -64));
+    const __m512i ends = _mm512_maskz_compress_epi8(spaces, lanes);
+    const __m512i lengths = _mm512_sub_epi8(
+        _mm512_sub_epi8(
+            ends, _mm512_mask_set1_epi8(_mm512_permutexvar_epi8(lane_before, ends), 1, previous)),
+        _mm512_set1_epi8(1));
+    const int count = std::popcount(spaces);
+    // Lengths of none or more than fifteen digits are 0 and 16 or more here.
+    if (_mm512_mask_cmpgt_epu8_mask(_bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count)),
+                                    _mm512_sub_epi8(lengths, _mm512_set1_epi8(1)),
+                                    _mm512_set1_epi8(14)) != 0) {
+      break;
+    }
+    for (int group = 0; group < count; group += 8) {
+      const __m512i numeral =
+          _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));
+      // Lane k of a group reads the byte k before its numeral's end; the
+      // block's bytes are lanes 64 to 127 of the pair.
+      const __m512i read = _mm512_sub_epi8(
+          _mm512_add_epi8(_mm512_permutexvar_epi8(numeral, ends), _mm512_set1_epi8(63)),
+          digit_in_group);
+      const __mmask64 in_numeral =
+          _mm512_cmplt_epu8_mask(digit_in_group, _mm512_permutexvar_epi8(numeral, lengths));
+      const std::uint64_t low_bytes = _mm512_mask_test_epi8_mask(
+          in_numeral, _mm512_permutex2var_epi8(before, read, bytes), _mm512_set1_epi8(1));
+      std::memcpy(at.out + group, &low_bytes, sizeof low_bytes);
+    }
+    at.out += count;
+    if (spaces != 0) {
+      at.start = at.block + 64 - std::countl_zero(spaces);
+    }
+    before = bytes;
   }
-  const int last_space = spaces == 0 ? previous_space - 64 : 63 - std::countl_zero(spaces);
-  return {true, count, last_space};
+  return at;
 }
 
 // Each byte of text takes a slot of sixteen lanes: its value's fifteen
@@ -150,9 +163,9 @@ VALDREN_AVX512 char* avx512_numerals_of_text(const char* text, std::size_t block
 
 #else
 
-clean_block_scan avx512_low_bytes_of_clean_block(const char*, int previous_space, char*) {
+numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char*, const char*) {
   assert(false && "no AVX-512 kernels in this build");
-  return {false, 0, previous_space};
+  return at;
 }
 
 char* avx512_numerals_of_text(const char*, std::size_t, int, char* out) {

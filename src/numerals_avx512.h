@@ -14,21 +14,23 @@ inline constexpr bool avx512_kernels_built = true;
 inline constexpr bool avx512_kernels_built = false;
 #endif
 
-// What the scan of one block of sixty-four bytes did.
-struct clean_block_scan {
-  bool taken;      // false where the block isn't clean, and nothing was done
-  int numerals;    // how many numerals ended in the block
-  int last_space;  // the offset of the block's last space, or the space before
+// Where a scan of numerals one space apart stands: the block it takes
+// next, the start of the next numeral, and the end of its output.
+struct numeral_blocks {
+  const char* block;
+  const char* start;
+  char* out;
 };
 
-// Where the sixty-four bytes at `block` are all spaces and binary digits,
-// and each numeral that ends in them has 1 to 15 digits, writes the low
-// eight bits of each one's value at `out`, which has room for sixty-four
-// bytes, and returns how many. `previous_space` is the offset from `block`
-// of the space before the block's first numeral, -1 down to -64 (or less,
-// for a numeral that can't have 15 digits); the eight bytes before `block`
-// must be readable.
-clean_block_scan avx512_low_bytes_of_clean_block(const char* block, int previous_space, char* out);
+// Converts the numerals that end in the blocks of sixty-four bytes from
+// `at.block` on while each holds nothing but spaces and binary digits and
+// each numeral ending in it has 1 to 15 digits, writing the low eight bits
+// of each one's value, and returns where it stopped. A block is taken while
+// eighty bytes are left from its start to `end` and sixty-four of room for
+// its output to `out_end`, which it may write past the numerals it ends;
+// the eight bytes before `at.block` must be readable.
+numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
+                                                const char* out_end);
 
 // The largest number of bytes that one block of sixteen bytes of text
 // writes, and how far past them a block's stores may reach.
