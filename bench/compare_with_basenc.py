@@ -61,7 +61,7 @@ LIMITS = {
 LONG_LINE = 256 * MIB
 SCALE_LIMITS = {"encrypt": (0.7, 0.5), "decrypt": (0.8, 0.6)}
 # valdren's time over the floor's, on every figure.
-FLOOR_LIMITS = (1.3, 1.15)
+FLOOR_LIMITS = (1.2, 1.1)
 
 
 def make_text(size, seed):

@@ -47,13 +47,19 @@ VALDREN_AVX512 __m512i place_in_sixteen() {
 // digits gathered last first from the block and the one before, the bytes
 // before its start masked off, so that bit 8j + k of one mask is digit k
 // from the end of numeral j, and byte j of that mask is numeral j's low
-// eight bits. The loop stays here, so that its constants and the block
-// before stay in registers.
+// eight bits. On an AMD EPYC the micro-benchmark's numerals took 0.29x the
+// time of the sixteen-byte SSE2 scan (22.3 us against 77.6), and a 64 MiB
+// line 0.42x the time to decrypt from a file. The loop stays here, so
+// that its constants and the block before stay in registers: a call per
+// block took decryption 1.1x as long.
 VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
                                                                const char* out_end) {
   assert(at.start <= at.block);
   const __m512i lanes = lane_numbers();
-  const __m512i lane_before = _mm512_sub_epi8(lanes, _mm512_set1_epi8(1));
+  // Lane i - 1 of the ends, and lane 0 of the space before the block, in
+  // one permute: inserting that space after took 1.07x the time.
+  const __m512i lane_before =
+      _mm512_mask_blend_epi8(1, _mm512_sub_epi8(lanes, _mm512_set1_epi8(1)), _mm512_set1_epi8(64));
   const __m512i digit_in_group = place_in_eight();
   const __m512i group_of_lane =
       _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x38)), 3);
@@ -75,8 +81,8 @@ VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at
     const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(at.start - 1 - at.block, -64));
     const __m512i ends = _mm512_maskz_compress_epi8(spaces, lanes);
     const __m512i lengths = _mm512_sub_epi8(
-        _mm512_sub_epi8(
-            ends, _mm512_mask_set1_epi8(_mm512_permutexvar_epi8(lane_before, ends), 1, previous)),
+        _mm512_sub_epi8(ends,
+                        _mm512_permutex2var_epi8(ends, lane_before, _mm512_set1_epi8(previous))),
         _mm512_set1_epi8(1));
     const int count = std::popcount(spaces);
     // Lengths of none or more than fifteen digits are 0 and 16 or more here.
@@ -85,6 +91,11 @@ VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at
                                     _mm512_set1_epi8(14)) != 0) {
       break;
     }
+    // clang unrolls this loop into a chain of branches on the count, which
+    // took 1.9x the time (37.7 us against 19.7).
+#if defined(__clang__)
+#pragma clang loop unroll(disable)
+#endif
     for (int group = 0; group < count; group += 8) {
       const __m512i numeral =
           _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));
@@ -111,7 +122,8 @@ VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at
 // Each byte of text takes a slot of sixteen lanes: its value's fifteen
 // binary digits, most significant first, and a space; the lanes before its
 // first digit that counts are dropped as four slots are compressed
-// together.
+// together. On an AMD EPYC a 64 MiB line took 0.72x the time to encrypt
+// from a file that the table's copies took, and 0.91x through pipes.
 VALDREN_AVX512 char* avx512_numerals_of_text(const char* text, std::size_t blocks, int shift,
                                              char* out) {
   assert(shift >= -256 && shift <= 32640);
