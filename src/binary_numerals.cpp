@@ -140,9 +140,8 @@ numeral_scan spaced_numerals_by_sixteen_bytes(numeral_blocks at, const char* end
   return {start - 1, out};
 }
 
-numeral_scan spaced_numerals_by_blocks(const char* space, const char* end, char* out,
-                                       const char* out_end, vector_unit unit) {
-  numeral_blocks at{space + 1, space + 1, out};
+numeral_scan spaced_numerals_by_blocks(numeral_blocks at, const char* end, const char* out_end,
+                                       vector_unit unit) {
   if (unit == vector_unit::portable) {
     return spaced_numerals_by_sixteen_bytes<portable_lanes::classes_of_sixteen_bytes>(at, end,
                                                                                       out_end);
@@ -168,5 +167,5 @@ numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, ch
   if (std::endian::native != std::endian::little || begin == end || *begin != ' ') {
     return {begin, out};
   }
-  return spaced_numerals_by_blocks(begin, end, out, out_end, unit);
+  return spaced_numerals_by_blocks({begin + 1, begin + 1, out}, end, out_end, unit);
 }

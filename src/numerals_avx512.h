@@ -34,7 +34,7 @@ numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* e
 
 // The largest number of bytes that one block of sixteen bytes of text
 // writes, and how far past them a block's stores may reach.
-inline constexpr std::size_t avx512_numerals_per_sixteen_bytes = 16 * 16;
+inline constexpr std::size_t avx512_numerals_per_sixteen_bytes = std::size_t{16} * 16;
 inline constexpr std::size_t avx512_store_overhang = 64;
 
 // Writes the numerals of the `blocks` blocks of sixteen bytes at `text` at
