@@ -129,6 +129,15 @@ void write_numerals(const numeral_entry (&numerals)[256], const char* begin, con
 }
 
 #if defined(FLOOR_AVX512)
+// Lane i holds i.
+FLOOR_AVX512 __m512i lane_numbers() {
+  alignas(64) static constexpr char numbers[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  return _mm512_load_si512(numbers);
+}
+
 // Writes the numerals of the blocks of sixteen bytes in [begin, end)
 // through `out`, and returns where the bytes it left begin. Each byte's
 // numeral takes a slot of sixteen lanes, digits 14 down to 0 and a space,
@@ -136,11 +145,7 @@ void write_numerals(const numeral_entry (&numerals)[256], const char* begin, con
 // so that fifteen digits hold each.
 FLOOR_AVX512 const char* write_numerals_avx512(long long amount, const char* begin, const char* end,
                                                char* out, std::size_t& used) {
-  alignas(64) static constexpr char lane_number[64] = {
-      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-  const __m512i lanes = _mm512_load_si512(lane_number);
+  const __m512i lanes = lane_numbers();
   const __m512i slot_lane = _mm512_and_si512(lanes, _mm512_set1_epi8(15));
   const __m512i slot = _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x30)), 4);
   // Which byte of the sixteen 16-bit values each lane reads: the high byte
@@ -267,11 +272,7 @@ char low_byte_before(const char* stop, std::size_t length) {
 // sixty-four bytes before `block` must be readable.
 FLOOR_AVX512 const char* convert_avx512(const char* block, const char*& start, const char* end,
                                         char*& out) {
-  alignas(64) static constexpr char lane_number[64] = {
-      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-  const __m512i lanes = _mm512_load_si512(lane_number);
+  const __m512i lanes = lane_numbers();
   const __m512i lane_before = _mm512_sub_epi8(lanes, _mm512_set1_epi8(1));
   const __m512i digit_in_group = _mm512_and_si512(lanes, _mm512_set1_epi8(7));
   const __m512i group_of_lane =
