@@ -5,7 +5,7 @@ namespace {
 // Whether the CPU has every AVX-512 extension the kernels use, and the
 // operating system keeps their registers: the compilers' builtins check
 // both. MSVC has no such builtin, so a build with it keeps to SSE2.
-bool has_avx512() {
+[[maybe_unused]] bool has_avx512() {
 #if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512cd") != 0 &&
