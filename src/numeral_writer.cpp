@@ -127,11 +127,11 @@ bool add_numerals_by_sixteen_bytes(numeral_writer& writer, std::string_view& tex
   return true;
 }
 
-// What a chunk needs past its size: a numeral copied whole, or a vector
-// unit's block and its stores.
+// What a chunk needs past its size: a numeral copied whole, or the room a
+// vector unit's block needs, its stores included.
 std::size_t chunk_overhang(const numeral_writer& writer) {
   if (writer.unit == vector_unit::avx512) {
-    return std::max(writer.copied_width, avx512_numerals_per_sixteen_bytes + avx512_store_overhang);
+    return std::max(writer.copied_width, avx512_numerals_per_sixteen_bytes);
   }
   return writer.copied_width;
 }

@@ -32,17 +32,17 @@ struct numeral_blocks {
 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
                                                 const char* out_end);
 
-// The largest number of bytes that one block of sixteen bytes of text
-// writes, and how far past them a block's stores may reach.
+// The room one block of sixteen bytes of text needs: sixteen numerals of
+// sixteen bytes at most. Each block stores four times sixty-four bytes,
+// each store starting where the numerals so far end, so its stores stay
+// within that room too.
 inline constexpr std::size_t avx512_numerals_per_sixteen_bytes = std::size_t{16} * 16;
-inline constexpr std::size_t avx512_store_overhang = 64;
 
 // Writes the numerals of the `blocks` blocks of sixteen bytes at `text` at
 // `out`, each followed by a space, and returns their end: each byte's code,
 // as a signed 8-bit number, plus `shift`, or 0 where that is 0 or less.
 // `shift` is -256 to 32640, so that every numeral has 15 digits at most;
-// `out` has room for avx512_numerals_per_sixteen_bytes bytes a block, and
-// avx512_store_overhang more.
+// `out` has room for avx512_numerals_per_sixteen_bytes bytes a block.
 char* avx512_numerals_of_text(const char* text, std::size_t blocks, int shift, char* out);
 
 #endif  // VALDREN_NUMERALS_AVX512_H_
