@@ -102,7 +102,7 @@ constexpr std::size_t narrow_width = 16;
 // Sixteen bytes of text at a time, their numerals worked out on the vector
 // unit rather than copied from the table, while sixteen are left; enough
 // blocks at once to fill the chunk, whose room past its size takes what a
-// block may write over it.
+// block may write over it. False once standard output has failed.
 bool add_numerals_by_sixteen_bytes(numeral_writer& writer, std::string_view& text) {
   assert(writer.copied_width == narrow_width && writer.unit == vector_unit::avx512);
   char* const chunk = writer.chunk.get();

@@ -49,7 +49,7 @@ VALDREN_AVX512 __m512i place_in_sixteen() {
 // from the end of numeral j, and byte j of that mask is numeral j's low
 // eight bits. On an AMD EPYC the micro-benchmark's numerals took 0.29x the
 // time of the sixteen-byte SSE2 scan (22.3 us against 77.6), and a 64 MiB
-// line 0.42x the time to decrypt from a file. The loop stays here, so
+// line 0.44x the time to decrypt from a file. The loop stays here, so
 // that its constants and the block before stay in registers: a call per
 // block took decryption 1.1x as long.
 VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
