@@ -225,8 +225,8 @@ void encrypt() {
   fill_numerals(numerals, amount);
 
   // Room for a write's worth, and for sixteen numerals of sixteen bytes
-  // past it and the last one's store.
-  char* out = reserve(write_size + 320);
+  // past it, which the stores of their block stay within.
+  char* out = reserve(write_size + 256);
   std::size_t used = 0;
   const char* begin = key_end + 1;
   const char* end = block + filled;
@@ -273,7 +273,9 @@ char low_byte_before(const char* stop, std::size_t length) {
 FLOOR_AVX512 const char* convert_avx512(const char* block, const char*& start, const char* end,
                                         char*& out) {
   const __m512i lanes = lane_numbers();
-  const __m512i lane_before = _mm512_sub_epi8(lanes, _mm512_set1_epi8(1));
+  // Lane i - 1 of the ends, and lane 0 of the space before the block.
+  const __m512i lane_before =
+      _mm512_mask_blend_epi8(1, _mm512_sub_epi8(lanes, _mm512_set1_epi8(1)), _mm512_set1_epi8(64));
   const __m512i digit_in_group = _mm512_and_si512(lanes, _mm512_set1_epi8(7));
   const __m512i group_of_lane =
       _mm512_srli_epi16(_mm512_and_si512(lanes, _mm512_set1_epi8(0x38)), 3);
@@ -287,10 +289,14 @@ FLOOR_AVX512 const char* convert_avx512(const char* block, const char*& start, c
     const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(start - 1 - block, -64));
     const __m512i ends = _mm512_maskz_compress_epi8(spaces, lanes);
     const __m512i lengths = _mm512_sub_epi8(
-        _mm512_sub_epi8(
-            ends, _mm512_mask_set1_epi8(_mm512_permutexvar_epi8(lane_before, ends), 1, previous)),
+        _mm512_sub_epi8(ends,
+                        _mm512_permutex2var_epi8(ends, lane_before, _mm512_set1_epi8(previous))),
         _mm512_set1_epi8(1));
     const int count = static_cast<int>(_mm_popcnt_u64(spaces));
+    // Unrolled, this loop becomes a chain of branches on the count.
+#if defined(__clang__)
+#pragma clang loop unroll(disable)
+#endif
     for (int group = 0; group < count; group += 8) {
       const __m512i numeral =
           _mm512_add_epi8(group_of_lane, _mm512_set1_epi8(static_cast<char>(group)));

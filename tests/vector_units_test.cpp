@@ -1,11 +1,13 @@
 // Each vector unit the CPU has against the portable code: every byte value
 // in every lane of a block, and random blocks, for both commands' kernels.
-// The test's name lists the units that ran.
+// The first test prints the units that ran.
 
 #include "vector_units.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
