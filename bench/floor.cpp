@@ -189,11 +189,12 @@ FLOOR_AVX512 const char* write_numerals_avx512(long long amount, const char* beg
 #endif
 
 // Writes the numerals of [begin, end) through `out`, sixteen bytes at once
-// on AVX-512 and the rest from the table.
+// where `on_avx512` and the rest from the table.
 void write_numerals_widest(const numeral_entry (&numerals)[256], long long amount,
-                           const char* begin, const char* end, char* out, std::size_t& used) {
+                           [[maybe_unused]] bool on_avx512, const char* begin, const char* end,
+                           char* out, std::size_t& used) {
 #if defined(FLOOR_AVX512)
-  if (widest_vector_unit() == vector_unit::avx512 && amount >= -256 && amount <= 32640) {
+  if (on_avx512) {
     begin = write_numerals_avx512(amount, begin, end, out, used);
   }
 #endif
@@ -223,6 +224,9 @@ void encrypt() {
   static numeral_entry numerals[256];
   const long long amount = key_amount({key_start, static_cast<std::size_t>(key_end - key_start)});
   fill_numerals(numerals, amount);
+  // Asked once: the AVX-512 path takes keys whose numerals fit 15 digits.
+  const bool on_avx512 =
+      widest_vector_unit() == vector_unit::avx512 && amount >= -256 && amount <= 32640;
 
   // Room for a write's worth, and for sixteen numerals of sixteen bytes
   // past it, which the stores of their block stay within.
@@ -233,8 +237,8 @@ void encrypt() {
   for (;;) {
     const char* line_feed =
         static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    write_numerals_widest(numerals, amount, begin, line_feed != nullptr ? line_feed : end, out,
-                          used);
+    write_numerals_widest(numerals, amount, on_avx512, begin,
+                          line_feed != nullptr ? line_feed : end, out, used);
     if (line_feed != nullptr) {
       break;
     }
@@ -320,11 +324,13 @@ FLOOR_AVX512 const char* convert_avx512(const char* block, const char*& start, c
 
 // Converts the numerals in [start, end) whose spaces lie there, and returns
 // where the first it left starts; at a byte that is neither a digit nor a
-// space, the numeral before it is the last, and `ended` is set.
-const char* convert(const char* start, const char* end, char*& out, bool& ended) {
+// space, the numeral before it is the last, and `ended` is set. Blocks of
+// sixty-four bytes go first where `on_avx512`.
+const char* convert(const char* start, const char* end, char*& out, bool& ended,
+                    [[maybe_unused]] bool on_avx512) {
   const char* block = start;
 #if defined(FLOOR_AVX512)
-  if (widest_vector_unit() == vector_unit::avx512) {
+  if (on_avx512) {
     block = convert_avx512(block, start, end, out);
   }
 #endif
@@ -377,8 +383,9 @@ void decrypt() {
   const char* start = static_cast<const char*>(std::memchr(block + front, '\n', filled)) + 1;
   const char* end = block + front + filled;
   bool ended = false;
+  const bool on_avx512 = widest_vector_unit() == vector_unit::avx512;  // asked once
   while (!ended) {
-    start = convert(start, end, out, ended);
+    start = convert(start, end, out, ended, on_avx512);
     if (ended) {
       break;
     }
