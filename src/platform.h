@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -66,6 +68,44 @@ void advise_huge_pages(void* begin, std::size_t size);
 
 // The size of the huge pages that advise_huge_pages asks for.
 inline constexpr std::size_t huge_page_size = 2 << 20;
+
+// The arguments the program was started with, after its own name, as UTF-8:
+// on Windows they are taken from the wide command line, whatever the code
+// page, and `argc` and `argv` serve only elsewhere.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+// A file opened for reading: `read` puts up to `room` bytes at `into` and
+// returns how many, 0 at the end, or -1 with errno set, as
+// read_standard_input does, and closes the file once the last copy of it
+// goes. `error` is 0, or the errno-style code of why the file couldn't be
+// opened, and `read` is then empty. Offsets are 64-bit on every build, so a
+// file of any size reads to its end.
+struct opened_file {
+  std::function<std::ptrdiff_t(char* into, std::size_t room)> read;
+  int error = 0;
+  // Whether it is the regular file that standard output writes to, which a
+  // filter must not read while it writes it.
+  bool is_standard_output = false;
+};
+
+// Opens the file whose name is `path`, in UTF-8, for reading its bytes.
+opened_file open_file_for_reading(const std::string& path);
+
+// Whether standard input is the regular file that standard output writes to.
+bool standard_input_is_standard_output();
+
+// The words for the errno-style code `error`, as the C library gives them;
+// a Windows error is first told as the errno it stands for.
+std::string error_text(int error);
+
+// The line end that a filter reading standard input takes as a line feed:
+// CR LF typed at a Windows console, and otherwise a line feed alone, so that
+// files and pipes are read byte for byte.
+std::string_view standard_input_filter_line_end();
+
+// The writer of standard error, made once for all of it; on a Windows
+// console it shows UTF-8 as standard_output_writer does.
+output_writer standard_error_writer();
 
 }  // namespace platform
 
