@@ -9,6 +9,7 @@
 
 #include "dialogue_texts.h"
 #include "run_program.h"
+#include "same_bytes.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(Faults, ReaderGoingAwayEndsTheProgram) {
   setup.output_to = output_kind::pipe_reader_leaves;
   setup.pipe_reader_takes = 100;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.output, banner.substr(0, 100));
+  EXPECT_TRUE(same_bytes(run.output, banner.substr(0, 100)));
   constexpr int sigpipe = 13;  // on Linux, macOS and the BSDs alike
   EXPECT_EQ(run.exit_status, 128 + sigpipe);
 }
@@ -36,7 +37,7 @@ TEST(Faults, DirectoryAsInputIsAReadError) {
   program_setup setup;
   setup.input_from = input_kind::directory;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.output, banner);
+  EXPECT_TRUE(same_bytes(run.output, banner));
   EXPECT_EQ(run.errors, "valdren: read error: Is a directory" + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
@@ -47,7 +48,8 @@ TEST(Faults, ReadFailingInTheMiddleOfATextEndsAfterItsNumerals) {
   program_setup setup{"encrypt\n+ 3\nab"};
   setup.input_from = input_kind::reset_after_text;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint);
+  EXPECT_TRUE(
+      same_bytes(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint));
   EXPECT_EQ(run.errors, "valdren: read error: Connection reset by peer" + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }

@@ -9,6 +9,7 @@
 
 #include "dialogue_texts.h"
 #include "run_program.h"
+#include "same_bytes.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(Faults, EmptyInputEndsCleanly) {
   program_setup setup;
   setup.input_from = input_kind::empty_device;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.output, banner + bye);
+  EXPECT_TRUE(same_bytes(run.output, banner + bye));
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.exit_status, 0);
 }
@@ -63,7 +64,7 @@ TEST(Faults, ClosedInputIsAReadError) {
   program_setup setup;
   setup.input_from = input_kind::closed;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.output, banner);
+  EXPECT_TRUE(same_bytes(run.output, banner));
   EXPECT_EQ(run.errors, "valdren: read error: Bad file descriptor" + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }

@@ -38,8 +38,8 @@ class Transcript : public testing::TestWithParam<transcript> {};
 
 TEST_P(Transcript, IsWhatTheProgramWrites) {
   const program_run run = run_program(GetParam().input);
-  EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
-  EXPECT_EQ(run.errors, GetParam().errors);
+  EXPECT_TRUE(same_bytes(run.output, banner + GetParam().output_after_banner));
+  EXPECT_TRUE(same_bytes(run.errors, GetParam().errors));
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
 
@@ -47,8 +47,8 @@ TEST_P(Transcript, IsWhatTheProgramWrites) {
 // must tell every transcript as the program does.
 TEST_P(Transcript, IsWhatTheFuzzersReferenceTells) {
   const in_process_run expected = reference_dialogue(GetParam().input);
-  EXPECT_EQ(expected.output, banner + GetParam().output_after_banner);
-  EXPECT_EQ(expected.errors, GetParam().errors);
+  EXPECT_TRUE(same_bytes(expected.output, banner + GetParam().output_after_banner));
+  EXPECT_TRUE(same_bytes(expected.errors, GetParam().errors));
   EXPECT_EQ(expected.exit_status, GetParam().exit_status);
 }
 
@@ -64,7 +64,7 @@ void expect_at_every_chunk_size(const transcript& expected, std::string_view inp
     const in_process_run run = run_in_process(expected.input, chunk, block, input_line_end);
     const auto where = "chunk " + std::to_string(chunk);
     EXPECT_TRUE(same_bytes(run.output, banner + expected.output_after_banner)) << where;
-    EXPECT_EQ(run.errors, expected.errors) << where;
+    EXPECT_TRUE(same_bytes(run.errors, expected.errors)) << where;
     EXPECT_EQ(run.exit_status, expected.exit_status) << where;
   }
 }
@@ -266,7 +266,7 @@ TEST(Warnings, CountsHoldWhereTextsAndListsEndOnABoundary) {
           run_in_process(input, chunk, input_buffer::default_block_size, "\n");
       const auto where = std::to_string(input.size()) + " bytes, chunk " + std::to_string(chunk);
       EXPECT_TRUE(same_bytes(run.output, expected.output)) << where;
-      EXPECT_EQ(run.errors, expected.errors) << where;
+      EXPECT_TRUE(same_bytes(run.errors, expected.errors)) << where;
       EXPECT_FALSE(run.errors.empty()) << where;
     }
   }
@@ -290,7 +290,7 @@ TEST(Dialogue, WarningsAndErrorsStandUnderTheirResultLine) {
     redirected_console console(c.input);
     std::cerr.rdbuf(std::cout.rdbuf());  // restored as the console goes
     console.run_dialogue();
-    EXPECT_EQ(console.output(), banner + c.shown_after_banner) << c.input;
+    EXPECT_TRUE(same_bytes(console.output(), banner + c.shown_after_banner)) << c.input;
   }
 }
 
@@ -352,8 +352,8 @@ TEST_P(CrLfInput, ReadsAsOneLineFeedWhateverSizeTheInputArrivesIn) {
 #if VALDREN_LINE_END_IS_CRLF
 TEST_P(CrLfInput, ReadsAsOneLineFeedInTheProgram) {
   const program_run run = run_program(GetParam().input);
-  EXPECT_EQ(run.output, banner + GetParam().output_after_banner);
-  EXPECT_EQ(run.errors, GetParam().errors);
+  EXPECT_TRUE(same_bytes(run.output, banner + GetParam().output_after_banner));
+  EXPECT_TRUE(same_bytes(run.errors, GetParam().errors));
   EXPECT_EQ(run.exit_status, GetParam().exit_status);
 }
 #endif
@@ -401,10 +401,10 @@ TEST(Dialogue, EncryptsAndDecryptsInOneSession) {
   const program_run run = run_program(
       "encrypt\n- 1\nHi there\ndecrypt\n1000111 1101000 11111 1110011 1100111 1100100 1110001 "
       "1100100 \n- 1\nexit\n");
-  EXPECT_EQ(run.output, banner + encrypt_prompts +
-                            "1000111 1101000 11111 1110011 1100111 1100100 1110001 1100100 " +
-                            line_end + hint + decrypt_prompts + "Hi there" + line_end + hint +
-                            hint + bye);
+  EXPECT_TRUE(same_bytes(
+      run.output, banner + encrypt_prompts +
+                      "1000111 1101000 11111 1110011 1100111 1100100 1110001 1100100 " + line_end +
+                      hint + decrypt_prompts + "Hi there" + line_end + hint + hint + bye));
   EXPECT_EQ(run.exit_status, 0);
 }
 
