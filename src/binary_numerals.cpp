@@ -11,8 +11,8 @@
 
 namespace {
 
-// Eight digits, loaded as eight_bytes_at orders them, as an 8-bit value: the first digit
-// becomes the most significant bit.
+// Eight digits, loaded as eight_bytes_at orders them, as an 8-bit value:
+// the first digit becomes the most significant bit.
 std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   const std::uint64_t ones = (~marks_differing(digits, '1') & each_byte * 0x80) >> 7;
   // The product moves the bit of byte k to bit 63 - k, and nothing carries

@@ -26,7 +26,8 @@ constexpr std::uint64_t with_bytes_reversed(std::uint64_t word) {
 // lowest lane on every CPU, so that a lane's place in the word is the
 // byte's place in memory: the scans that count lanes from the low end find
 // the first byte there. Where the CPU is little-endian that is the plain
-// load, and the swap is never compiled.
+// load: GCC and clang build the program there to the same bytes as with no
+// swap at all.
 inline std::uint64_t eight_bytes_at(const char* bytes) {
   std::uint64_t loaded;
   std::memcpy(&loaded, bytes, sizeof loaded);
