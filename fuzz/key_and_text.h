@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -21,8 +20,11 @@ inline std::optional<key_and_text> key_and_text_of(const std::uint8_t* data, std
   if (size < 5) {
     return std::nullopt;
   }
-  key_and_text fuzzed{data[0] % 2 == 0 ? '+' : '-', 0, {}};
-  std::memcpy(&fuzzed.amount, data + 1, sizeof fuzzed.amount);
+  // Put together byte by byte, so that a corpus file is the same key on a
+  // big-endian CPU.
+  const std::uint32_t amount = std::uint32_t{data[1]} | std::uint32_t{data[2]} << 8 |
+                               std::uint32_t{data[3]} << 16 | std::uint32_t{data[4]} << 24;
+  key_and_text fuzzed{data[0] % 2 == 0 ? '+' : '-', static_cast<std::int32_t>(amount), {}};
   for (std::size_t i = 5; i < size; ++i) {
     if (data[i] != '\n') {
       fuzzed.text += static_cast<char>(data[i]);

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 
 #include "byte_lanes.h"
 #include "numerals_avx512.h"
@@ -12,8 +11,8 @@
 
 namespace {
 
-// Eight digits, loaded little-endian, as an 8-bit value: the first digit
-// becomes the most significant bit.
+// Eight digits, loaded as eight_bytes_at orders them, as an 8-bit value:
+// the first digit becomes the most significant bit.
 std::uint64_t value_of_eight_digits(std::uint64_t digits) {
   const std::uint64_t ones = (~marks_differing(digits, '1') & each_byte * 0x80) >> 7;
   // The product moves the bit of byte k to bit 63 - k, and nothing carries
@@ -30,11 +29,8 @@ std::uint64_t value_of_eight_digits_at(const char* digits) {
 // joins them.
 std::uint64_t value_of_four_to_seven_digits_at(const char* digits, std::size_t count) {
   assert(count >= 4 && count <= 7);
-  std::uint32_t first_four;
-  std::uint32_t last_four;
-  std::memcpy(&first_four, digits, sizeof first_four);
-  std::memcpy(&last_four, digits + count - 4, sizeof last_four);
-  const std::uint64_t both = value_of_eight_digits(first_four | std::uint64_t{last_four} << 32);
+  const std::uint64_t both =
+      value_of_eight_digits(four_bytes_at(digits) | four_bytes_at(digits + count - 4) << 32);
   return (both >> 4) << (count - 4) | (both & 0xF);
 }
 
@@ -64,13 +60,13 @@ int Binary_to_Decimal(std::string digits) {
   const char* first = digits.data();
   const std::size_t count = digits.size();
   std::uint64_t value = 0;  // wraps; only the low 32 bits are kept
-  if (std::endian::native == std::endian::little && count >= 8) {
+  if (count >= 8) {
     std::size_t taken = 0;
     for (; count - taken > 8; taken += 8) {
       value = value << 8 | value_of_eight_digits_at(first + taken);
     }
     value = value << (count - taken) | value_of_eight_digits_at(first + count - 8);
-  } else if (std::endian::native == std::endian::little && count >= 4) {
+  } else if (count >= 4) {
     value = value_of_four_to_seven_digits_at(first, count);
   } else {
     for (const char digit : digits) {
@@ -164,7 +160,7 @@ numeral_scan spaced_numerals_by_blocks(numeral_blocks at, const char* end, const
 numeral_scan low_bytes_of_spaced_numerals(const char* begin, const char* end, char* out,
                                           const char* out_end, vector_unit unit) {
   assert(begin <= end && out <= out_end);
-  if (std::endian::native != std::endian::little || begin == end || *begin != ' ') {
+  if (begin == end || *begin != ' ') {
     return {begin, out};
   }
   return spaced_numerals_by_blocks({begin + 1, begin + 1, out}, end, out_end, unit);

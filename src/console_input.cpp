@@ -50,21 +50,17 @@ const char* end_of_line(const char* begin, const char* end) {
 // word.
 const char* end_of_word(const char* begin, const char* end) {
   const char* p = begin;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, p, sizeof bytes);
-      const std::uint64_t below_space = bytes_below_0x21(bytes);
-      if (below_space == 0) {
-        p += 8;
-        continue;
-      }
-      p += std::countr_zero(below_space) / 8;
-      if (is_white_space(*p)) {
-        return p;
-      }
-      ++p;
+  while (end - p >= 8) {
+    const std::uint64_t below_space = bytes_below_0x21(eight_bytes_at(p));
+    if (below_space == 0) {
+      p += 8;
+      continue;
     }
+    p += std::countr_zero(below_space) / 8;
+    if (is_white_space(*p)) {
+      return p;
+    }
+    ++p;
   }
   while (p != end && !is_white_space(*p)) {
     ++p;

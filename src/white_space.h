@@ -16,9 +16,9 @@ inline bool is_white_space(char c) {
   return byte <= ' ' && (white_space >> byte & 1) != 0;
 }
 
-// Of eight bytes loaded little-endian, marks each byte below 0x21, which is
-// all white space and a few more, with its high bit. The lowest mark is
-// exact; a borrow can only mark bytes after it.
+// Of eight bytes as eight_bytes_at loads them, marks each byte below 0x21,
+// which is all white space and a few more, with its high bit. The lowest
+// mark is exact; a borrow can only mark bytes after it.
 inline std::uint64_t bytes_below_0x21(std::uint64_t bytes) {
   return (bytes - each_byte * 0x21) & ~bytes & each_byte * 0x80;
 }

@@ -43,7 +43,13 @@ int exit_status(pid_t child) {
 
 [[noreturn]] void exec_valdren(broken_pipe_signal broken_pipe) {
   std::signal(SIGPIPE, broken_pipe == broken_pipe_signal::ignored ? SIG_IGN : SIG_DFL);
+#ifdef VALDREN_EMULATOR
+  // A cross build's program runs under the emulator, which takes its path.
+  const char* const words[] = {VALDREN_EMULATOR VALDREN_EXECUTABLE, nullptr};
+  execv(words[0], const_cast<char* const*>(words));
+#else
   execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
+#endif
   _exit(127);
 }
 
