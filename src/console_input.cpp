@@ -125,19 +125,6 @@ int take_run(input_buffer& in, Taken* taken) {
   }
 }
 
-// Most words are numerals of up to eight digits. One that has eight bytes
-// of buffer from its start is copied as those eight bytes and cut to its
-// length, which takes a few instructions where a copy of any length takes a
-// call: numerals that the scan leaves to the word read, such as numerals
-// a tab apart, took 2.2% more instructions and 1.03x the time without.
-constexpr std::ptrdiff_t short_word = 8;
-
-std::string short_word_at(const char* begin, std::size_t length) {
-  std::string word(begin, begin + short_word);
-  word.resize(length);
-  return word;
-}
-
 template <const char* (*find_end)(const char*, const char*)>
 int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
@@ -246,9 +233,6 @@ std::string short_input_string_word() {
     return word_across_buffers(*in);
   }
   in->consume(static_cast<std::size_t>(stop - unread.data()));
-  if (stop - start <= short_word && end - start >= short_word) {
-    return short_word_at(start, static_cast<std::size_t>(stop - start));
-  }
   return {start, stop};
 }
 
