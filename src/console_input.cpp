@@ -130,17 +130,7 @@ int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
-// Kept out of line, so that the common case around it stays small: inline,
-// the word read took 1.2% more instructions and 1.03x the time on numerals
-// a tab apart.
-#if defined(__GNUC__)
-#define VALDREN_OUT_OF_LINE [[gnu::noinline]]
-#elif defined(_MSC_VER)
-#define VALDREN_OUT_OF_LINE __declspec(noinline)
-#else
-#define VALDREN_OUT_OF_LINE
-#endif
-VALDREN_OUT_OF_LINE std::string word_across_buffers(input_buffer& in) {
+std::string word_across_buffers(input_buffer& in) {
   std::string word;
   if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
