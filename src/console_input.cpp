@@ -47,7 +47,10 @@ const char* end_of_line(const char* begin, const char* end) {
 
 // Words are the bulk of what decryption reads, so they are scanned eight
 // bytes at a time. A byte below 0x21 still has to be white space to end the
-// word.
+// word. On an Intel Xeon @ 2.00GHz (Skylake-SP), a byte at a time took 1.30x
+// the processor time on 64 MiB of command words of 200 letters (quartiles
+// 1.21x to 1.33x, 15 pairs) and 1.10x (1.04x to 1.13x) on 16 Mi numerals a
+// tab apart.
 const char* end_of_word(const char* begin, const char* end) {
   const char* p = begin;
   if constexpr (std::endian::native == std::endian::little) {
