@@ -234,13 +234,6 @@ bool line_has_another_word() {
   if (in == nullptr) {
     return false;
   }
-  // Numerals mostly stand a single space apart. That is seen without a scan
-  // and left for the word read to skip, which spares a store to the read
-  // position that the next read would wait for.
-  const std::string_view unread = in->unread();
-  if (unread.size() >= 2 && unread[0] == ' ' && !is_white_space(unread[1])) {
-    return true;
-  }
   const int next = skip_run<end_of_blanks>(*in);
   return next != EOF && next != '\n';
 }
