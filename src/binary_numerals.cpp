@@ -9,33 +9,6 @@
 #include "numerals_avx512.h"
 #include "sixteen_bytes.h"
 
-namespace {
-
-// Eight digits, loaded as eight_bytes_at orders them, as an 8-bit value:
-// the first digit becomes the most significant bit.
-std::uint64_t value_of_eight_digits(std::uint64_t digits) {
-  const std::uint64_t ones = (~marks_differing(digits, '1') & each_byte * 0x80) >> 7;
-  // The product moves the bit of byte k to bit 63 - k, and nothing carries
-  // into the top byte, which then holds the digits in order.
-  return (ones * 0x8040201008040201) >> 56;
-}
-
-std::uint64_t value_of_eight_digits_at(const char* digits) {
-  return value_of_eight_digits(eight_bytes_at(digits));
-}
-
-// Four to seven digits, as their first four and their last four, which
-// overlap: an overlapping digit lands on the same bit from both, so OR
-// joins them.
-std::uint64_t value_of_four_to_seven_digits_at(const char* digits, std::size_t count) {
-  assert(count >= 4 && count <= 7);
-  const std::uint64_t both =
-      value_of_eight_digits(four_bytes_at(digits) | four_bytes_at(digits + count - 4) << 32);
-  return (both >> 4) << (count - 4) | (both & 0xF);
-}
-
-}  // namespace
-
 int Decimal_to_Binary(int value) {
   int numeral = 0;
   // Unsigned, so that the step past the tenth digit wraps instead of
@@ -47,43 +20,25 @@ int Decimal_to_Binary(int value) {
   return numeral;
 }
 
-// Decryption converts every numeral that the scan leaves with this, such as
-// numerals a tab apart, so the digits are taken in groups rather than with
-// a branch on each: digit by digit took 4.6% more instructions and 1.03x
-// the time on those. From eight digits on, the last group is the last
-// eight, which may overlap the group before it, and OR joins them as above.
-// A load that spans two stores waits for both to reach the cache; the
-// first four and the last four of four to seven digits each lie within one
-// store, whether the word read copied them as eight bytes at once or a
-// general copy as two overlapping groups of four.
+// The word comes by value, as its callers hand it over, moved.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int Binary_to_Decimal(std::string digits) {
-  const char* first = digits.data();
-  const std::size_t count = digits.size();
-  std::uint64_t value = 0;  // wraps; only the low 32 bits are kept
-  if (count >= 8) {
-    std::size_t taken = 0;
-    for (; count - taken > 8; taken += 8) {
-      value = value << 8 | value_of_eight_digits_at(first + taken);
-    }
-    value = value << (count - taken) | value_of_eight_digits_at(first + count - 8);
-  } else if (count >= 4) {
-    value = value_of_four_to_seven_digits_at(first, count);
-  } else {
-    for (const char digit : digits) {
-      // A numeral's value, digit by digit, reads plainest as this loop.
-      // cppcheck-suppress useStlAlgorithm
-      value = value * 2 + (digit == '1' ? 1 : 0);
-    }
+  std::uint32_t value = 0;  // wraps; only the low 32 bits are kept
+  for (const char digit : digits) {
+    // A numeral's value, digit by digit, reads plainest as this loop.
+    // cppcheck-suppress useStlAlgorithm
+    value = value * 2 + (digit == '1' ? 1 : 0);
   }
-  return static_cast<int>(static_cast<std::uint32_t>(value));
+  return static_cast<int>(value);
 }
 
 namespace {
 
-// Eight bytes, each '0' or '1' or zero, as an 8-bit value, as
-// value_of_eight_digits gives it, from their low bits alone: the scan has
-// checked them, and decrypting 64 MiB took 1.2x as long with the exact
-// comparison.
+// Eight bytes, each '0' or '1' or zero, as eight_bytes_at orders them, as an 8-bit
+// value, the first byte's digit its most significant bit: the product moves
+// the bit of byte k to bit 63 - k, and nothing carries into the top byte.
+// Only their low bits are read, since the scan has checked them: decrypting
+// 64 MiB took 1.2x as long with the exact comparison.
 std::uint64_t value_of_eight_binary_digits(std::uint64_t digits) {
   return ((digits & each_byte) * 0x8040201008040201) >> 56;
 }

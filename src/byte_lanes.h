@@ -37,17 +37,6 @@ inline std::uint64_t eight_bytes_at(const char* bytes) {
   return loaded;
 }
 
-// The four bytes at `bytes` in the low four lanes, as eight_bytes_at
-// orders them, and zeros above.
-inline std::uint64_t four_bytes_at(const char* bytes) {
-  std::uint32_t loaded;
-  std::memcpy(&loaded, bytes, sizeof loaded);
-  if constexpr (std::endian::native == std::endian::big) {
-    return with_bytes_reversed(loaded) >> 32;
-  }
-  return loaded;
-}
-
 // Of eight bytes, marks each that differs from `byte` with its high bit,
 // exactly: the addition to the low seven bits can't carry out of a lane.
 inline std::uint64_t marks_differing(std::uint64_t bytes, unsigned char byte) {

@@ -47,7 +47,10 @@ const char* end_of_line(const char* begin, const char* end) {
 
 // Words are the bulk of what decryption reads, so they are scanned eight
 // bytes at a time. A byte below 0x21 still has to be white space to end the
-// word.
+// word. On an Intel Xeon @ 2.00GHz (Skylake-SP), a byte at a time took 1.30x
+// the processor time on 64 MiB of command words of 200 letters (quartiles
+// 1.21x to 1.33x, 15 pairs) and 1.10x (1.04x to 1.13x) on 16 Mi numerals a
+// tab apart.
 const char* end_of_word(const char* begin, const char* end) {
   const char* p = begin;
   while (end - p >= 8) {
@@ -121,35 +124,12 @@ int take_run(input_buffer& in, Taken* taken) {
   }
 }
 
-// Most words are numerals of up to eight digits. One that has eight bytes
-// of buffer from its start is copied as those eight bytes and cut to its
-// length, which takes a few instructions where a copy of any length takes a
-// call: numerals that the scan leaves to the word read, such as numerals
-// a tab apart, took 2.2% more instructions and 1.03x the time without.
-constexpr std::ptrdiff_t short_word = 8;
-
-std::string short_word_at(const char* begin, std::size_t length) {
-  std::string word(begin, begin + short_word);
-  word.resize(length);
-  return word;
-}
-
 template <const char* (*find_end)(const char*, const char*)>
 int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
-// Kept out of line, so that the common case around it stays small: inline,
-// the word read took 1.2% more instructions and 1.03x the time on numerals
-// a tab apart.
-#if defined(__GNUC__)
-#define VALDREN_OUT_OF_LINE [[gnu::noinline]]
-#elif defined(_MSC_VER)
-#define VALDREN_OUT_OF_LINE __declspec(noinline)
-#else
-#define VALDREN_OUT_OF_LINE
-#endif
-VALDREN_OUT_OF_LINE std::string word_across_buffers(input_buffer& in) {
+std::string word_across_buffers(input_buffer& in) {
   std::string word;
   if (skip_run<end_of_white_space>(in) == EOF) {
     std::cin.setstate(std::ios::failbit);
@@ -242,9 +222,6 @@ std::string short_input_string_word() {
     return word_across_buffers(*in);
   }
   in->consume(static_cast<std::size_t>(stop - unread.data()));
-  if (stop - start <= short_word && end - start >= short_word) {
-    return short_word_at(start, static_cast<std::size_t>(stop - start));
-  }
   return {start, stop};
 }
 
@@ -252,13 +229,6 @@ bool line_has_another_word() {
   input_buffer* in = readable_input();
   if (in == nullptr) {
     return false;
-  }
-  // Numerals mostly stand a single space apart. That is seen without a scan
-  // and left for the word read to skip, which spares a store to the read
-  // position that the next read would wait for.
-  const std::string_view unread = in->unread();
-  if (unread.size() >= 2 && unread[0] == ' ' && !is_white_space(unread[1])) {
-    return true;
   }
   const int next = skip_run<end_of_blanks>(*in);
   return next != EOF && next != '\n';

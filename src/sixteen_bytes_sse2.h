@@ -1,5 +1,8 @@
 // Sixteen bytes classed with SSE2, which every x86-64 CPU has. Included by
-// sixteen_bytes.h alone, where the build chooses it.
+// sixteen_bytes.h alone, where the build chooses it. On an Intel Xeon @
+// 2.00GHz (Skylake-SP), decrypting a 64 MiB line's numerals from a file
+// took 2.9x the processor time with the portable lanes (quartiles 2.8x to
+// 3.1x, 15 pairs).
 #ifndef VALDREN_SIXTEEN_BYTES_SSE2_H_
 #define VALDREN_SIXTEEN_BYTES_SSE2_H_
 

@@ -100,8 +100,8 @@ TEST(BinaryNumerals, AgreeWithTheSumsOfPowers) {
   }
 }
 
-// Numerals are read in groups of digits; every length, around each group
-// size and past 32 digits, must give the plain definition modulo 2^32.
+// Every length, up to and past 32 digits, must give the plain definition
+// modulo 2^32.
 TEST(BinaryToDecimal, EveryLengthWrapsModulo2To32) {
   std::mt19937 random(11);
   for (int length = 0; length <= 70; ++length) {
