@@ -277,8 +277,9 @@ std::string short_input_string_word() {
   if (stop == end) {
     return word_across_buffers(*in);
   }
+  // Such a word is neither empty nor at the end of input, so it leaves the
+  // stream's state as it is.
   in->consume(static_cast<std::size_t>(stop - unread.data()));
-  finish_read(read_stop::before_byte, static_cast<std::size_t>(stop - start), empty_read::fails);
   if (stop - start <= short_word && end - start >= short_word) {
     return short_word_at(start, static_cast<std::size_t>(stop - start));
   }

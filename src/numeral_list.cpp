@@ -35,7 +35,10 @@ bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes, vector_
   const numeral_scan scanned = low_bytes_of_spaced_numerals(
       unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size(), unit);
   // Taken as the word read would take them, the numerals leave the stream's
-  // state as it is only if a byte that ends a word follows them.
+  // state as it is, but only while the stream is good (a word that ran into
+  // the end of input leaves nothing here) and a byte that ends a word
+  // follows them.
+  assert(std::cin.good() || unread.empty());
   assert(scanned.stop == unread.data() ||
          (scanned.stop != unread.data() + unread.size() && *scanned.stop == ' '));
   input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
@@ -47,9 +50,9 @@ bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes, vector_
 // Those that lie whole in the input buffer are converted where they lie, and
 // each other step goes through the word read, as if all did.
 void read_rest_of_line_of_numerals(numeral_list& list, vector_unit unit) {
+  input_buffer* const input = program_input();
   for (;;) {
-    if (input_buffer* const input = program_input();
-        input != nullptr && take_numerals_in_place(*input, list.low_bytes, unit)) {
+    if (input != nullptr && take_numerals_in_place(*input, list.low_bytes, unit)) {
       continue;
     }
     if (!line_has_another_word()) {
