@@ -71,19 +71,50 @@ const char* end_of_word(const char* begin, const char* end) {
   return p;
 }
 
-// Like the stream's own reads: once input has ended or failed, fail at once.
-// A stream that reads through some other buffer can't be read in place, and
-// fails as a stream with no buffer would.
+// The reads below bypass the stream's extraction, so these two set its
+// state for them, as the stream's own reads (operator>> for a string,
+// getline, ignore, peek) would.
+
+// Where a read stopped: before a byte, or a line's line feed that it took,
+// or at the end of input.
+enum class read_stop { before_byte, end_of_input };
+
+read_stop stop_before(int next) {
+  return next == EOF ? read_stop::end_of_input : read_stop::before_byte;
+}
+
+// A word or a line must have a byte; a skip over white space or over the
+// rest of a line need not.
+enum class empty_read { fails, is_fine };
+
+// Whether a read may start: once input has ended or failed, every read
+// fails at once and takes nothing. A stream that reads through some other
+// buffer can't be read in place, and fails as a stream with no buffer would.
 input_buffer* readable_input() {
   input_buffer* const in = program_input();
   if (in == nullptr) {
-    std::cin.setstate(std::ios::badbit);
-  }
-  if (!std::cin.good()) {
-    std::cin.setstate(std::ios::failbit);
-    return nullptr;
+    std::cin.setstate(installed_input_buffer(std::cin) == nullptr
+                          ? std::ios::badbit | std::ios::failbit
+                          : std::ios::failbit);
   }
   return in;
+}
+
+// After a read that started and took `taken` bytes, a line's line feed
+// among them but not the white space skipped before a word: meeting the end
+// of input ends the stream, and taking nothing where a byte was needed fails
+// it, as both at once when a word finds only white space before the end.
+void finish_read(read_stop stop, std::size_t taken = 0, empty_read empty = empty_read::is_fine) {
+  std::ios::iostate state = std::ios::goodbit;
+  if (stop == read_stop::end_of_input) {
+    state |= std::ios::eofbit;
+  }
+  if (taken == 0 && empty == empty_read::fails) {
+    state |= std::ios::failbit;
+  }
+  if (state != std::ios::goodbit) {
+    std::cin.setstate(state);
+  }
 }
 
 // A read may wait, so whatever the stream is tied to, the prompt on
@@ -100,14 +131,14 @@ bool refill_after_flushing_tie(input_buffer& in) {
 }
 
 // Takes the run that find_end marks out, appending it to taken when that is
-// given, and returns the byte after it, left unread, or EOF.
+// given, and returns the byte after it, left unread, or EOF. It leaves the
+// stream's state to its caller.
 template <const char* (*find_end)(const char*, const char*), typename Taken = std::string>
 int take_run(input_buffer& in, Taken* taken) {
   for (;;) {
     const std::string_view unread = in.unread();
     if (unread.empty()) {
       if (!refill_after_flushing_tie(in)) {
-        std::cin.setstate(std::ios::eofbit);
         return EOF;
       }
       continue;
@@ -131,11 +162,11 @@ int skip_run(input_buffer& in) {
 
 std::string word_across_buffers(input_buffer& in) {
   std::string word;
-  if (skip_run<end_of_white_space>(in) == EOF) {
-    std::cin.setstate(std::ios::failbit);
-  } else {
-    take_run<end_of_word>(in, &word);
+  int next = skip_run<end_of_white_space>(in);
+  if (next != EOF) {
+    next = take_run<end_of_word>(in, &word);
   }
+  finish_read(stop_before(next), word.size(), empty_read::fails);
   return word;
 }
 
@@ -156,12 +187,12 @@ struct dropped_text_collector {
 // Hands each piece of a line, as take_run finds it, to `take_piece`.
 struct line_pieces {
   const std::function<void(std::string_view piece)>& take_piece;
-  bool took_any = false;
+  std::size_t taken = 0;
 
   void append(const char* bytes, std::size_t count) {
     if (count != 0) {
       take_piece({bytes, count});
-      took_any = true;
+      taken += count;
     }
   }
 };
@@ -169,7 +200,7 @@ struct line_pieces {
 }  // namespace
 
 input_buffer* program_input() {
-  return installed_input_buffer(std::cin);
+  return std::cin.good() ? installed_input_buffer(std::cin) : nullptr;
 }
 
 int short_input_int() {
@@ -198,13 +229,14 @@ void read_line_in_pieces(const std::function<void(std::string_view piece)>& take
     return;
   }
   line_pieces pieces{take_piece};
-  if (take_run<end_of_line>(*in, &pieces) == '\n') {
+  const int next = take_run<end_of_line>(*in, &pieces);
+  if (next == '\n') {
     in->consume(1);
-  } else if (!pieces.took_any) {
-    // As a stream's getline: an empty line at the end of input is a failed
-    // read, a last line without its line feed is not.
-    std::cin.setstate(std::ios::failbit);
+    ++pieces.taken;
   }
+  // So an empty line at the end of input fails, and a last line without
+  // its line feed does not.
+  finish_read(stop_before(next), pieces.taken, empty_read::fails);
 }
 
 std::string short_input_string_word() {
@@ -221,6 +253,8 @@ std::string short_input_string_word() {
   if (stop == end) {
     return word_across_buffers(*in);
   }
+  // Such a word is neither empty nor at the end of input, so it leaves the
+  // stream's state as it is.
   in->consume(static_cast<std::size_t>(stop - unread.data()));
   return {start, stop};
 }
@@ -231,15 +265,21 @@ bool line_has_another_word() {
     return false;
   }
   const int next = skip_run<end_of_blanks>(*in);
+  finish_read(stop_before(next));
   return next != EOF && next != '\n';
 }
 
 dropped_text discard_rest_of_line() {
   dropped_text_collector dropped;
-  input_buffer* in = readable_input();
-  if (in != nullptr && skip_run<end_of_blanks>(*in) != EOF &&
-      take_run<end_of_line>(*in, &dropped) == '\n') {
-    in->consume(1);
+  if (input_buffer* in = readable_input(); in != nullptr) {
+    int next = skip_run<end_of_blanks>(*in);
+    if (next != EOF) {
+      next = take_run<end_of_line>(*in, &dropped);
+    }
+    if (next == '\n') {
+      in->consume(1);
+    }
+    finish_read(stop_before(next));
   }
   std::string& kept = dropped.text.kept;
   while (!kept.empty() && is_white_space(kept.back())) {

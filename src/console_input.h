@@ -62,9 +62,12 @@ dropped_text discard_rest_of_line();
 class input_buffer;
 
 // The buffer that the reads take from, installed behind std::cin, for a
-// command that takes words where they lie whole in it; nullptr when std::cin
-// reads through another buffer. Taking words there leaves the stream's state
-// as the reads would.
+// command that takes words where they lie whole in it, each with the byte
+// that ends it after it in the buffer, as the word read would take them:
+// those reads neither meet the end of input nor take nothing, so they leave
+// the stream's state as it is. Where a read would fail at once, because
+// std::cin has ended or failed or reads through another buffer, nullptr, so
+// that nothing is taken.
 input_buffer* program_input();
 
 #endif  // VALDREN_CONSOLE_INPUT_H_

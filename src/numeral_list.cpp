@@ -1,5 +1,6 @@
 #include "numeral_list.h"
 
+#include <cassert>
 #include <cstddef>
 #include <iostream>
 #include <span>
@@ -33,6 +34,13 @@ bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes, vector_
   const std::span<char> room = low_bytes.room();
   const numeral_scan scanned = low_bytes_of_spaced_numerals(
       unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size(), unit);
+  // Taken as the word read would take them, the numerals leave the stream's
+  // state as it is, but only while the stream is good (a word that ran into
+  // the end of input leaves nothing here) and a byte that ends a word
+  // follows them.
+  assert(std::cin.good() || unread.empty());
+  assert(scanned.stop == unread.data() ||
+         (scanned.stop != unread.data() + unread.size() && *scanned.stop == ' '));
   input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
   low_bytes.commit(static_cast<std::size_t>(scanned.out - room.data()));
   return scanned.out != room.data();

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <functional>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "numeral_list.h"
+#include "plain_readings.h"
 #include "redirected_console.h"
+#include "vector_units.h"
 
 namespace {
 
@@ -163,6 +173,194 @@ TEST(ConsoleInput, DiscardRestOfLineKeepsTheStartOfWhatItDropped) {
       EXPECT_EQ(dropped.cut_short, c.cut_short) << c.input << ", chunk " << chunk;
       const std::string rest = console.take_unread();
       EXPECT_TRUE(rest.empty() || rest == "next") << c.input << ", chunk " << chunk;
+    }
+  }
+}
+
+// The reads that bypass the stream's extraction must leave its state as
+// the extraction they stand for leaves a plain stream's: each is run beside
+// it, on the same input, with the int and char reads that go through the
+// extraction itself before and after it.
+
+// A read and its plain counterpart, each giving its value as text.
+struct read_beside_extraction {
+  std::string name;
+  std::function<std::string()> read;
+  std::function<std::string(std::istream&)> extract;
+  // Looking for a word may leave the blanks before it unread, for the word
+  // read to skip.
+  bool read_may_leave_blanks = false;
+};
+
+bool is_classic_white_space(int byte) {
+  return byte != EOF && std::string_view(classic_white_space).find(static_cast<char>(byte)) !=
+                            std::string_view::npos;
+}
+
+// Whether a word follows on the line, by looking at each byte up to it.
+bool extracted_line_has_another_word(std::istream& in) {
+  for (int next = in.peek(); next != EOF && next != '\n'; next = in.peek()) {
+    if (!is_classic_white_space(next)) {
+      return true;
+    }
+    in.ignore();
+  }
+  return false;
+}
+
+char low_byte_of_numeral(const std::string& word) {
+  unsigned value = 0;
+  for (const char digit : word) {
+    value = (value * 2 + (digit == '1' ? 1 : 0)) % 256;
+  }
+  return static_cast<char>(value);
+}
+
+// The low bytes of a line's numerals, and how many words were no numerals.
+std::string extracted_numerals_on_one_line(std::istream& in) {
+  std::string low_bytes;
+  std::size_t not_numerals = 0;
+  std::string word;
+  if (in >> word) {
+    do {
+      low_bytes += low_byte_of_numeral(word);
+      not_numerals += word.find_first_not_of("01") != std::string::npos ? 1 : 0;
+    } while (extracted_line_has_another_word(in) && in >> word);
+  }
+  return low_bytes + "/" + std::to_string(not_numerals);
+}
+
+std::string numerals_on_one_line(vector_unit unit) {
+  numeral_list list = read_numerals_on_one_line(unit);
+  std::string low_bytes;
+  list.low_bytes.drain([&low_bytes](const char* bytes, std::size_t count) {
+    low_bytes.append(bytes, count);
+    return count;
+  });
+  return low_bytes + "/" + std::to_string(list.not_numerals);
+}
+
+std::vector<read_beside_extraction> reads_beside_extraction() {
+  std::vector<read_beside_extraction> reads = {
+      {"int", [] { return std::to_string(short_input_int()); },
+       [](std::istream& in) {
+         int number = 0;
+         in >> number;
+         return std::to_string(number);
+       }},
+      {"char", [] { return std::string(1, short_input_char()); },
+       [](std::istream& in) {
+         char byte = '\0';
+         in >> byte;
+         return std::string(1, byte);
+       }},
+      {"word", [] { return short_input_string_word(); },
+       [](std::istream& in) {
+         std::string word;
+         in >> word;
+         return word;
+       }},
+      {"line", [] { return short_input_string_line(); },
+       [](std::istream& in) {
+         std::string line;
+         std::getline(in, line);
+         return line;
+       }},
+      {"line in pieces",
+       [] {
+         std::string line;
+         read_line_in_pieces([&line](std::string_view piece) {
+           EXPECT_FALSE(piece.empty());
+           line.append(piece);
+         });
+         return line;
+       },
+       [](std::istream& in) {
+         std::string line;
+         std::getline(in, line);
+         return line;
+       }},
+      {"has another word", [] { return std::to_string(line_has_another_word()); },
+       [](std::istream& in) { return std::to_string(extracted_line_has_another_word(in)); }, true},
+      {"discard",
+       [] {
+         discard_rest_of_line();
+         return std::string();
+       },
+       [](std::istream& in) {
+         in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+         return std::string();
+       }},
+  };
+  for (const vector_unit unit : vector_units_here()) {
+    reads.push_back({"numerals on " + std::string(vector_unit_name(unit)),
+                     [unit] { return numerals_on_one_line(unit); },
+                     extracted_numerals_on_one_line});
+  }
+  return reads;
+}
+
+std::string rest_of(std::istream& in) {
+  in.clear();
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string without_leading_blanks(std::string text) {
+  const std::size_t first = text.find_first_not_of(" \t\v\f\r");
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+TEST(ConsoleInput, ReadsLeaveTheStateThatExtractionLeaves) {
+  using namespace std::string_literals;
+  const std::string numerals = "1000001 1000010 1000011 1000100 1000101 1000110 1000111 1001000";
+  const std::string inputs[] = {
+      "",
+      " \t\n\v\f\r ",
+      "\n",
+      "word",
+      "two words\nnext",
+      "a line without its line feed",
+      "  \n  \nafter blank lines",
+      "x\r\n\r\n y \r\n",  // CR LF, read as a line feed where the platform ends lines so
+      "a lone CR\r",
+      "\rword\r \r",
+      "\xe4\xb8\xad\x80 \x85\n",
+      "a\0b \0\n"s,
+      "x 12\n",
+      "12x \n-7\n",
+      "+ 99999999999\n",
+      "101 2\t11\n1",
+      numerals,
+      numerals + "\n",
+      numerals + " \t" + numerals + "  \n" + numerals,
+  };
+  const std::vector<read_beside_extraction> reads = reads_beside_extraction();
+  for (const std::string_view line_end : {"\n", "\r\n"}) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, redirected_console::whole}) {
+      for (const std::string& input : inputs) {
+        const std::string seen = line_end == "\n" ? input : without_cr_before_lf(input);
+        for (const read_beside_extraction& first : reads) {
+          for (const read_beside_extraction& then : reads) {
+            redirected_console console(input, chunk, input_buffer::default_block_size, line_end);
+            std::istringstream plain(seen);
+            const std::string where = testing::PrintToString(input) + ", chunk " +
+                                      std::to_string(chunk) + ", line end " +
+                                      testing::PrintToString(line_end) + ": " + first.name +
+                                      ", then " + then.name + " twice";
+            for (const read_beside_extraction* read : {&first, &then, &then}) {
+              EXPECT_EQ(read->read(), read->extract(plain)) << where << ", " << read->name;
+              EXPECT_EQ(std::cin.rdstate(), plain.rdstate()) << where << ", " << read->name;
+            }
+            if (then.read_may_leave_blanks) {
+              EXPECT_EQ(without_leading_blanks(console.take_unread()),
+                        without_leading_blanks(rest_of(plain)))
+                  << where;
+            } else {
+              EXPECT_EQ(console.take_unread(), rest_of(plain)) << where;
+            }
+          }
+        }
+      }
     }
   }
 }
