@@ -96,7 +96,8 @@ TEST(CommandLine, RefusedArgumentsSayWhyAndAboutWhat) {
       {{"encrypt", "--", "+3"}, usage_fault::bad_key, "--"},
       {{"encrypt", "+2147483648"}, usage_fault::amount_out_of_range, "+2147483648"},
       {{"encrypt", "--2147483649"}, usage_fault::amount_out_of_range, "--2147483649"},
-      {{"encrypt", "-", "99999999999999999999999"}, usage_fault::amount_out_of_range,
+      {{"encrypt", "-", "99999999999999999999999"},
+       usage_fault::amount_out_of_range,
        "- 99999999999999999999999"},
   };
   for (const auto& c : cases) {
@@ -104,8 +105,8 @@ TEST(CommandLine, RefusedArgumentsSayWhyAndAboutWhat) {
     const std::string where = c.given.size() > 1 ? c.given[1] : c.given[0];
     EXPECT_EQ(line.fault, c.fault) << where;
     EXPECT_EQ(line.word, c.word) << where;
-    EXPECT_EQ(line.action, c.fault == usage_fault::none ? program_action::filter
-                                                        : program_action::usage_error)
+    EXPECT_EQ(line.action,
+              c.fault == usage_fault::none ? program_action::filter : program_action::usage_error)
         << where;
   }
 }
