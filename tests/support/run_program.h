@@ -19,6 +19,8 @@ enum class input_kind {
   // The setup's input from a socket whose other end is reset once the
   // input has been sent: every read after the input fails. POSIX only.
   reset_after_text,
+  // The setup's output_file, which standard output is added to too.
+  output_file,
 };
 
 enum class output_kind {

@@ -82,6 +82,8 @@ void redirect_input(const program_setup& setup, const std::string& input_path, i
       return redirect("/dev/null", O_RDONLY, STDIN_FILENO);
     case input_kind::directory:
       return redirect("/", O_RDONLY, STDIN_FILENO);
+    case input_kind::output_file:
+      return redirect(setup.output_file.c_str(), O_RDONLY, STDIN_FILENO);
   }
 }
 

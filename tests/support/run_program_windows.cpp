@@ -128,6 +128,8 @@ HANDLE open_input(const program_setup& setup, const std::string& input_path) {
       return open_file(input_path, GENERIC_READ, OPEN_EXISTING);
     case input_kind::empty_device:
       return open_file("NUL", GENERIC_READ, OPEN_EXISTING);
+    case input_kind::output_file:
+      return open_file(setup.output_file, GENERIC_READ, OPEN_EXISTING);
     case input_kind::closed:
     case input_kind::directory:
     case input_kind::reset_after_text:
