@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -64,10 +63,14 @@ int errno_of(DWORD error) {
       {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
       {ERROR_OUTOFMEMORY, ENOMEM},
   };
-  const auto* const known =
-      std::find_if(std::begin(errnos), std::end(errnos),
-                   [error](const auto& pair) { return pair.windows == error; });
-  return known == std::end(errnos) ? EIO : known->posix;
+  for (const auto& pair : errnos) {
+    // A lookup in a table reads plainest as this loop.
+    // cppcheck-suppress useStlAlgorithm
+    if (pair.windows == error) {
+      return pair.posix;
+    }
+  }
+  return EIO;
 }
 
 // A handle the process was started without is null; reading or writing it
