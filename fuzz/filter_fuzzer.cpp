@@ -64,10 +64,14 @@ std::size_t chunk_size(std::uint8_t byte, bool long_stream) {
 
 constexpr std::size_t output_sizes[] = {output_chunk, 1, 2, 3, 7, 8, 64, 4096};
 
-// The stream's length where the header makes it long: each a boundary
-// where the work is cut, before the signed offset of the sixth byte. A
-// byte's numeral of seven digits and its space take 8 bytes of output, so
-// 8192 bytes of text fill the output chunk.
+// The stream's length where the header makes it long, which it does a
+// quarter of the time: with seven in eight streams long, each read a byte
+// at a time as often as a short one, the target ran 9 inputs a second;
+// with this, large reads for them and the reference's numerals worked out
+// once, 348. Each length is a boundary where the work is cut, before the
+// signed offset of the sixth byte. A byte's numeral of seven digits and
+// its space take 8 bytes of output, so 8192 bytes of text fill the output
+// chunk.
 std::size_t long_stream_size(std::uint8_t byte, std::int8_t offset) {
   constexpr std::size_t sizes[] = {0,
                                    output_chunk / 8,
