@@ -9,15 +9,17 @@
 //      0x7F each piece a byte longer than the one before, from 1 up to that
 //      and again; from 0x80: one of 31, 32, 33, 64, 4095, 4096, 65536 and
 //      262144 bytes (the input buffer's block), chosen by byte % 8;
-//   3: below 0x80 the rest is the input. From 0x80 it and the next two
+//   3: below 0xC0 the rest is the input. From 0xC0 it and the next two
 //      bytes make the rest after them long: the first 1 + (byte 5) % 32 of
 //      its bytes (the pattern) are repeated count times, and the bytes after
 //      the pattern follow. The count is chosen by this byte % 16 (from 1 up
 //      to 2 Mi, the stream's run of bytes among them), times 1 to 4 (bits 4
-//      and 5), plus byte 4 as a signed offset; where bit 6 is set, each byte
-//      of the pattern but white space is made a binary digit (its low bit).
-//      The input stops at 1 MiB where the pieces are small, at 4 MiB
-//      otherwise.
+//      and 5), plus byte 4 as a signed offset. Where the top bit of byte 5
+//      is set, each byte of the pattern but white space is made a binary
+//      digit (its low bit), and where bit 6 is, a space follows the
+//      pattern, so that each one ends a word. The input stops at 256 KiB where the pieces are
+//      small, at 1 MiB otherwise, enough for a numeral to span pieces of
+//      the input buffer's block and for runs to fill.
 // Each piece is copied into memory of its exact size, after the bytes
 // before it that the scan may read, so that a read past either end trips
 // AddressSanitizer.
@@ -76,19 +78,23 @@ std::string long_input(std::string_view header, std::string_view rest, std::size
   const auto byte = [&header](std::size_t i) { return static_cast<unsigned char>(header[i]); };
   const long long count = static_cast<long long>(counts[byte(0) % 16] * (1 + (byte(0) >> 4 & 3))) +
                           static_cast<signed char>(byte(1));
-  std::string pattern(rest.substr(0, 1 + byte(2) % 32));
-  if ((byte(0) & 0x40) != 0) {
+  const std::string_view taken = rest.substr(0, 1 + byte(2) % 32);
+  std::string pattern(taken);
+  if ((byte(2) & 0x80) != 0) {
     for (char& c : pattern) {
       if (std::string_view(classic_white_space).find(c) == std::string_view::npos) {
         c = static_cast<char>('0' + (c & 1));
       }
     }
   }
+  if ((byte(2) & 0x40) != 0) {
+    pattern += ' ';
+  }
   std::string input;
   for (long long i = 0; i < count && input.size() + pattern.size() <= most; ++i) {
     input += pattern;
   }
-  input += rest.substr(pattern.size());
+  input += rest.substr(taken.size());
   return input;
 }
 
@@ -125,6 +131,19 @@ plain_decryption decrypt_in_pieces(std::string_view input, unsigned char shift, 
   return {console.output(), end.not_numerals, end.first_not_numeral};
 }
 
+std::string difference(const plain_decryption& got, const plain_decryption& expected) {
+  if (got.bytes != expected.bytes) {
+    const auto differ = std::mismatch(got.bytes.begin(), got.bytes.end(), expected.bytes.begin(),
+                                      expected.bytes.end());
+    return std::to_string(got.bytes.size()) + " bytes written, the plain reading " +
+           std::to_string(expected.bytes.size()) + ", the first difference at byte " +
+           std::to_string(differ.first - got.bytes.begin());
+  }
+  return std::to_string(got.not_numerals) + " not numerals, the first " +
+         quoted_plainly(got.first_not_numeral) + "; the plain reading " +
+         std::to_string(expected.not_numerals) + ", " + quoted_plainly(expected.first_not_numeral);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -140,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto shift = static_cast<unsigned char>(bytes[0]);
   const piece_sizes sizes = piece_sizes_of(static_cast<unsigned char>(bytes[1]));
   std::string input(bytes.substr(header_size));
-  if (static_cast<unsigned char>(bytes[2]) >= 0x80 && size > header_size + long_header_size) {
-    const std::size_t most = sizes.largest < 4095 ? std::size_t{1} << 20 : std::size_t{4} << 20;
+  if (static_cast<unsigned char>(bytes[2]) >= 0xC0 && size > header_size + long_header_size) {
+    const std::size_t most = sizes.largest < 4095 ? std::size_t{256} << 10 : std::size_t{1} << 20;
     input = long_input(bytes.substr(header_size - 1, 1 + long_header_size),
                        bytes.substr(header_size + long_header_size), most);
   }
@@ -151,15 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const plain_decryption got = decrypt_in_pieces(input, shift, sizes, unit, memory);
     if (got.bytes != expected.bytes || got.not_numerals != expected.not_numerals ||
         got.first_not_numeral != expected.first_not_numeral) {
-      const auto differ = std::mismatch(got.bytes.begin(), got.bytes.end(), expected.bytes.begin(),
-                                        expected.bytes.end());
-      std::fprintf(stderr,
-                   "%s, %zu bytes in pieces of up to %zu: %zu bytes and %llu not numerals, the "
-                   "plain reading %zu and %llu; first difference at byte %zu\n",
+      std::fprintf(stderr, "%s, %zu bytes in pieces of up to %zu: %s\n",
                    std::string(vector_unit_name(unit)).c_str(), input.size(), sizes.largest,
-                   got.bytes.size(), static_cast<unsigned long long>(got.not_numerals),
-                   expected.bytes.size(), static_cast<unsigned long long>(expected.not_numerals),
-                   static_cast<std::size_t>(differ.first - got.bytes.begin()));
+                   difference(got, expected).c_str());
       std::abort();
     }
   }
