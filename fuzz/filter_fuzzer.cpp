@@ -17,11 +17,11 @@
 // 2, 3: the key's amount, a signed 16-bit number, big-endian.
 // 4: bits 0-4, the chunk size of every read: 1 to 24, or one of 4095,
 //    4096, 4097, 65536, the block size and one either side of it, and
-//    8192; bit 5, the sign '-' rather than '+'; bits 6-7, the amount as it
-//    is, times 65536, or near the top or the bottom of the int range.
+//    8192 (chosen by bits 0-2 alone for a long stream); bit 5, the sign '-' rather than '+'; bits
+//    6-7, the amount as it is, times 65536, or near the top or the bottom of the int range.
 // 5: bits 0-2, the output buffer's size (the program's own, or 1, 2, 3, 7,
-//    8, 64, 4096 bytes); bits 3-5, the stream made long, the body
-//    repeated: none, or to fill the output chunk with numerals of 8 or of
+//    8, 64, 4096 bytes); where bits 6 and 7 are set, bits 3-5 make the
+//    stream long, the body repeated: none, or to fill the output chunk with numerals of 8 or of
 //    9 bytes, the output chunk, a block, a block and a chunk, two blocks,
 //    4096 bytes,
 // 6: plus this, a signed byte, so that a stream ends on a boundary or a
@@ -53,19 +53,25 @@ constexpr std::size_t header_size = 7;
 constexpr std::size_t block = input_buffer::default_block_size;
 constexpr std::size_t output_chunk = output_buffer::default_buffer_size;
 
-// Reads of a byte up, and the large ones that cut a block or a chunk.
-std::size_t chunk_size(std::uint8_t byte) {
+// Reads of a byte up, and the large ones that cut a block or a chunk. A
+// long stream is read in large pieces only, since a byte at a time it
+// would take a second.
+std::size_t chunk_size(std::uint8_t byte, bool long_stream) {
   constexpr std::size_t large[] = {4095, 4096, 4097, 65536, block - 1, block, block + 1, 8192};
   const unsigned five_bits = byte & 0x1F;
-  return five_bits < 24 ? 1 + five_bits : large[five_bits - 24];
+  return five_bits < 24 && !long_stream ? 1 + five_bits : large[five_bits % 8];
 }
 
 constexpr std::size_t output_sizes[] = {output_chunk, 1, 2, 3, 7, 8, 64, 4096};
 
-// The stream's length where the header makes it long: each a boundary
-// where the work is cut, before the signed offset of the sixth byte. A
-// byte's numeral of seven digits and its space take 8 bytes of output, so
-// 8192 bytes of text fill the output chunk.
+// The stream's length where the header makes it long, which it does a
+// quarter of the time: with seven in eight streams long, each read a byte
+// at a time as often as a short one, the target ran 9 inputs a second;
+// with this, large reads for them and the reference's numerals worked out
+// once, 348. Each length is a boundary where the work is cut, before the
+// signed offset of the sixth byte. A byte's numeral of seven digits and
+// its space take 8 bytes of output, so 8192 bytes of text fill the output
+// chunk.
 std::size_t long_stream_size(std::uint8_t byte, std::int8_t offset) {
   constexpr std::size_t sizes[] = {0,
                                    output_chunk / 8,
@@ -75,6 +81,9 @@ std::size_t long_stream_size(std::uint8_t byte, std::int8_t offset) {
                                    block + output_chunk,
                                    2 * block,
                                    4096};
+  if ((byte & 0xC0) != 0xC0) {
+    return 0;
+  }
   const std::size_t size = sizes[(byte >> 3) % 8];
   return size == 0 ? 0 : static_cast<std::size_t>(static_cast<long long>(size) + offset);
 }
@@ -217,10 +226,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view body(reinterpret_cast<const char*>(data) + header_size,
                               size - header_size);
   filter_run run;
+  const std::size_t long_size = long_stream_size(header[4], static_cast<std::int8_t>(header[5]));
   if ((header[0] & 3) == 2) {
     run = arguments_of(body);
   } else {
-    const std::size_t long_size = long_stream_size(header[4], static_cast<std::int8_t>(header[5]));
     std::string stream = long_size == 0 ? std::string(body) : repeated(body, long_size);
     if ((header[0] & 3) == 3) {
       stream = as_numerals(std::move(stream));
@@ -229,9 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const in_process_run expected =
       reference_command_line(run.arguments, run.files, run.standard_input);
-  const in_process_run got =
-      run_command_line_in_process(run.arguments, run.files, run.standard_input,
-                                  chunk_size(header[3]), output_sizes[header[4] % 8]);
+  const in_process_run got = run_command_line_in_process(
+      run.arguments, run.files, run.standard_input, chunk_size(header[3], long_size != 0),
+      output_sizes[header[4] % 8]);
   if (got.output != expected.output || got.errors != expected.errors ||
       got.exit_status != expected.exit_status) {
     report_difference(got, expected);

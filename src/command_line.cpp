@@ -1,8 +1,11 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -12,14 +15,18 @@ bool is_sign(std::string_view text) {
   return text == "+" || text == "-";
 }
 
-// The amount's value, an optional sign and one or more decimal digits, or
-// nothing where it is no such number. One past the int range in magnitude
-// stands for every amount outside it, so that any count of digits is read.
+// What an amount, an optional sign and one or more decimal digits, reads
+// as: whether it is such a number, whether it lies in the int range, and
+// its value if so.
 struct amount_reading {
   bool is_number = false;
   bool in_range = false;
   int value = 0;
 };
+
+// Past the int range in magnitude, standing for every amount outside it,
+// so that a number of any count of digits is read without overflow.
+constexpr long long past_range = std::numeric_limits<int>::max() + 2LL;
 
 amount_reading read_amount(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
@@ -31,11 +38,10 @@ amount_reading read_amount(std::string_view text) {
     return reading;
   }
   reading.is_number = true;
-  constexpr long long past_range = std::numeric_limits<int>::max() + 2LL;
-  long long magnitude = 0;
-  for (const char digit : text) {
-    magnitude = std::min(magnitude * 10 + (digit - '0'), past_range);
-  }
+  const long long magnitude =
+      std::accumulate(text.begin(), text.end(), 0LL, [](long long so_far, char digit) {
+        return std::min(so_far * 10 + (digit - '0'), past_range);
+      });
   const long long value = negative ? -magnitude : magnitude;
   reading.in_range =
       value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();

@@ -1,6 +1,7 @@
 #include "in_process_filter.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -129,17 +130,23 @@ std::optional<in_process_run> read_reference_key(const std::string& key,
 }
 
 std::string encrypted(const std::string& stream, const reference_key& key, std::string& errors) {
+  // Each byte value's numeral, worked out once, since streams may be long.
+  std::array<std::string, 256> numerals;
+  std::array<bool, 256> lost_values{};
+  const long long undo = key.sign == '-' ? key.amount : -key.amount;
+  for (int value = 0; value < 256; ++value) {
+    const long long code = static_cast<signed char>(value);
+    const long long shifted = key.sign == '+' ? code + key.amount : code - key.amount;
+    numerals[value] = binary_numeral(shifted) + ' ';
+    // The numeral 0 decrypts to one byte only.
+    lost_values[value] = shifted <= 0 && ((0 + undo) & 0xFF) != value;
+  }
   std::string out;
   std::size_t lost = 0;
-  const long long undo = key.sign == '-' ? key.amount : -key.amount;
   for (const char byte : stream) {
-    const long long code = static_cast<signed char>(byte);
-    const long long shifted = key.sign == '+' ? code + key.amount : code - key.amount;
-    out += binary_numeral(shifted) + ' ';
-    // The numeral 0 decrypts to one byte only.
-    if (shifted <= 0 && static_cast<char>((0 + undo) & 0xFF) != byte) {
-      ++lost;
-    }
+    const auto value = static_cast<unsigned char>(byte);
+    out += numerals[value];
+    lost += lost_values[value] ? 1 : 0;
   }
   out += line_end;
   if (lost != 0) {
