@@ -52,8 +52,10 @@ int errno_of(DWORD error) {
       {ERROR_ACCESS_DENIED, EACCES},
       // Another program holds the file and lets no one read it.
       {ERROR_SHARING_VIOLATION, EACCES},
-      // A folder where a file was wanted.
-      {ERROR_DIRECTORY, EISDIR},
+      // "The directory name is invalid": a name that is no folder's where
+      // a folder's was wanted. A folder opened as a file is told apart
+      // below, as Windows tells it only as access denied.
+      {ERROR_DIRECTORY, ENOTDIR},
       {ERROR_BROKEN_PIPE, EPIPE},
       {ERROR_NO_DATA, EPIPE},
       {ERROR_PIPE_NOT_CONNECTED, EPIPE},
