@@ -1,6 +1,7 @@
 # The documents that are installed beside the program: the manual page with
 # this version in its footer, compressed as manual pages are kept, and on
-# Windows the README, the license and the changelog with CR LF line ends.
+# Windows the README, the one for Windows users, the license and the
+# changelog with CR LF line ends.
 
 configure_file(doc/valdren.1.in ${PROJECT_BINARY_DIR}/valdren.1 @ONLY)
 
@@ -12,7 +13,7 @@ write_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_NAME} "${VAL
 
 if(WIN32)
   install(TARGETS valdren RUNTIME DESTINATION .)
-  foreach(document README.md LICENSE CHANGELOG.md)
+  foreach(document README.md doc/README-windows.txt LICENSE CHANGELOG.md)
     get_filename_component(name ${document} NAME_WE)
     get_filename_component(extension ${document} EXT)
     if(NOT extension)

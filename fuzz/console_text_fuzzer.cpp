@@ -2,7 +2,7 @@
 // against a plain reading of Unicode's table of well-formed UTF-8: every
 // unit the same, the same bytes left for the next write, and a text cut
 // anywhere, its cut-off character joined to the rest, converted as it is
-// whole.
+// whole, and a whole text, a name or an argument, as its pieces are.
 //
 // The first byte says where the text is cut (its share of 256 of the
 // length); the rest is the text, read as bytes and, two at a time, as
@@ -159,6 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   utf8.resize(utf8_of_utf16(units, utf8.data()));
   if (utf8 != utf8_plainly(units)) {
     fail("UTF-16 written otherwise than the rule says");
+  }
+  // A name or an argument is whole: what its end cuts short is U+FFFD.
+  const std::u16string named = plain.units + (plain.bytes_taken < bytes.size() ? u"\xFFFD" : u"");
+  if (utf16_text_of_utf8(bytes) != named || utf8_text_of_utf16(units) != utf8) {
+    fail("a whole text converted otherwise than its pieces");
   }
   return 0;
 }

@@ -132,3 +132,19 @@ utf16_written utf16_of_utf8(std::string_view bytes, char16_t* into) {
   assert(static_cast<std::size_t>(into - start) <= taken);
   return {taken, static_cast<std::size_t>(into - start)};
 }
+
+std::string utf8_text_of_utf16(std::u16string_view units) {
+  std::string bytes(utf8_room(units.size()), '\0');
+  bytes.resize(utf8_of_utf16(units, bytes.data()));
+  return bytes;
+}
+
+std::u16string utf16_text_of_utf8(std::string_view bytes) {
+  std::u16string units(bytes.size(), u'\0');
+  const utf16_written written = utf16_of_utf8(bytes, units.data());
+  units.resize(written.units);
+  if (written.bytes_taken < bytes.size()) {
+    units += static_cast<char16_t>(replacement_character);
+  }
+  return units;
+}

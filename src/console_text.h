@@ -1,12 +1,14 @@
-// Text as a Windows console holds it, UTF-16, and as the program holds it,
-// UTF-8. The console's calls take and give UTF-16 whatever its code page,
-// so typed text reaches the program as the same UTF-8 bytes on every
-// platform. Kept apart from the calls themselves so that it is portable, and
-// tested and fuzzed everywhere.
+// Text as Windows holds it, UTF-16, and as the program holds it, UTF-8. The
+// console's calls take and give UTF-16 whatever its code page, and so do
+// the command line and file names, so typed text, arguments and names reach
+// the program as the same UTF-8 bytes on every platform. Kept apart from
+// the calls themselves so that it is portable, and tested and fuzzed
+// everywhere.
 #ifndef VALDREN_CONSOLE_TEXT_H_
 #define VALDREN_CONSOLE_TEXT_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The UTF-8 bytes that `units` of UTF-16 can need: three a unit, which
@@ -36,5 +38,13 @@ struct utf16_written {
 // the end of `bytes` cuts short is left untaken, for the caller to join to
 // what follows.
 utf16_written utf16_of_utf8(std::string_view bytes, char16_t* into);
+
+// The UTF-8 of a whole text, an argument or a file name: utf8_of_utf16 on
+// all of it.
+std::string utf8_text_of_utf16(std::u16string_view units);
+
+// The UTF-16 of a whole text, as utf16_of_utf8 writes it, and a sequence
+// that the end cuts short is U+FFFD too, since nothing follows it.
+std::u16string utf16_text_of_utf8(std::string_view bytes);
 
 #endif  // VALDREN_CONSOLE_TEXT_H_

@@ -1,5 +1,6 @@
 #include "diagnostics.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <iostream>
@@ -49,6 +50,24 @@ std::string quoted(std::string_view shown, bool cut_short) {
   return cut_short ? quote + "..." : quote;
 }
 
+// All of `text` quoted where it fits in a quote, and otherwise its start.
+std::string quoted_start(std::string_view text) {
+  return quoted(text.substr(0, quoted_size), text.size() > quoted_size);
+}
+
+int report_usage_error(const std::string& what) {
+  write_line("valdren: " + what + "; try 'valdren --help'");
+  return usage_error_status;
+}
+
+// A file's name reads best as it is, where nothing in it needs escaping.
+std::string shown_name(std::string_view name) {
+  const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  return plain ? std::string(name) : quoted_start(name);
+}
+
 void warn_unshifted(const std::string& why) {
   warn(why + "; the bytes were written unshifted");
 }
@@ -65,6 +84,31 @@ int report_out_of_memory() {
   return EXIT_FAILURE;
 }
 
+int report_unknown_option(std::string_view word) {
+  return report_usage_error("unknown option " + quoted_start(word));
+}
+
+int report_unknown_command(std::string_view word) {
+  return report_usage_error("unknown command " + quoted_start(word));
+}
+
+int report_missing_key(std::string_view command) {
+  return report_usage_error("missing key after " + quoted_start(command));
+}
+
+int report_bad_key(std::string_view key) {
+  return report_usage_error("bad key " + quoted_start(key) +
+                            ", not a sign '+' or '-' and a whole number");
+}
+
+int report_key_amount_out_of_range(std::string_view key) {
+  return report_usage_error("key amount out of range in " + quoted_start(key));
+}
+
+int report_file_error(std::string_view name, std::string_view why) {
+  return report_error(shown_name(name), why);
+}
+
 void warn_bytes_lost(std::uint64_t count) {
   warn(count_of(count, "byte", "bytes") +
        " won't decrypt back, shifted below 0; a '+' amount of 128 or more keeps every byte");
@@ -76,7 +120,7 @@ void warn_ignored_after_amount(std::string_view shown, bool cut_short) {
 }
 
 void warn_not_numerals(std::uint64_t count, std::string_view first) {
-  const std::string first_quoted = quoted(first.substr(0, quoted_size), first.size() > quoted_size);
+  const std::string first_quoted = quoted_start(first);
   warn(count_of(count, "word was not a binary numeral (", "words were not binary numerals (") +
        first_quoted + (count == 1 ? ")" : " the first)") + "; each byte other than 1 counted as 0");
 }

@@ -14,6 +14,25 @@ int report_error(std::string_view what, std::string_view why);
 // Says that memory ran out and returns the exit status of a failure.
 int report_out_of_memory();
 
+// The exit status after arguments that can't be understood.
+inline constexpr int usage_error_status = 2;
+
+// Each tells why the arguments can't be understood, quoting `word` and
+// pointing at --help, and returns usage_error_status: the first argument
+// is an option or a command that doesn't exist; the command `command` has
+// no key after it; the key `key` is not a sign and a whole number, or its
+// amount lies outside the int range.
+int report_unknown_option(std::string_view word);
+int report_unknown_command(std::string_view word);
+int report_missing_key(std::string_view command);
+int report_bad_key(std::string_view key);
+int report_key_amount_out_of_range(std::string_view key);
+
+// Writes "valdren: " `name` ": " `why` about the file named `name`, which
+// is shown bare where it is printable ASCII without quotes or backslashes,
+// and quoted otherwise; returns the exit status of a failure.
+int report_file_error(std::string_view name, std::string_view why);
+
 // A warning quotes at most this many bytes of a text.
 inline constexpr std::size_t quoted_size = 20;
 

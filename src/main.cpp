@@ -1,8 +1,10 @@
 // Valdren: encrypts a line of text as binary numerals of shifted byte codes,
-// and decrypts them back, in a dialogue on standard input and output.
+// and decrypts them back, in a dialogue on standard input and output, or as
+// a filter over files that its arguments name.
 //
 // The tests and fuzz targets build this file with main renamed to
-// valdren_main, and call run_dialogue over input of their own.
+// valdren_main, and call run_dialogue or run_command_line over input of
+// their own.
 
 #include "main.h"
 
@@ -11,10 +13,14 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cipher_commands.h"
+#include "command_line.h"
 #include "console_input.h"
 #include "diagnostics.h"
+#include "filters.h"
 #include "line_ends.h"
 #include "platform.h"
 #include "shift_key.h"
@@ -82,14 +88,89 @@ int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit) {
   return status;
 }
 
-int main() {
-  platform::prepare_standard_streams();
+namespace {
+
+// Writes `lines` to standard output, for --help and --version.
+int show_lines(const std::vector<std::string_view>& lines, output_buffer& output) {
+  std::streambuf* const saved_output = std::cout.rdbuf(&output);
+  for (const std::string_view line : lines) {
+    std::cout << line << end_line;
+  }
+  const bool written = static_cast<bool>(std::cout);
+  std::cout.rdbuf(saved_output);
+  if (!written) {
+    return report_error("write error", platform::error_text(output.write_error()));
+  }
+  return EXIT_SUCCESS;
+}
+
+int report_usage_fault(const command_line& line) {
+  switch (line.fault) {
+    case usage_fault::unknown_option:
+      return report_unknown_option(line.word);
+    case usage_fault::unknown_command:
+      return report_unknown_command(line.word);
+    case usage_fault::missing_key:
+      return report_missing_key(line.word);
+    case usage_fault::bad_key:
+      return report_bad_key(line.word);
+    case usage_fault::amount_out_of_range:
+      return report_key_amount_out_of_range(line.word);
+    case usage_fault::none:
+      break;
+  }
+  return usage_error_status;
+}
+
+}  // namespace
+
+int run_command_line(const std::vector<std::string>& arguments, const filter_sources& sources,
+                     output_buffer& output, vector_unit unit) {
+  const command_line line = parse_command_line(arguments);
+  switch (line.action) {
+    case program_action::dialogue: {
+      input_buffer input({sources.open_standard_input().read});
+      return run_dialogue(input, output, unit);
+    }
+    case program_action::help:
+      return show_lines(usage_lines(), output);
+    case program_action::version:
+      return show_lines({version_line()}, output);
+    case program_action::filter:
+      return run_filter(line.filter, sources, output, unit);
+    case program_action::usage_error:
+      break;
+  }
+  return report_usage_fault(line);
+}
+
+namespace {
+
+// Standard error writes through a buffer of the program's own, which each
+// line flushes, so that a Windows console shows its UTF-8 as such.
+int run_on_standard_streams(int argc, char** argv) {
+  output_buffer errors(platform::standard_error_writer());
+  std::streambuf* const saved_errors = std::cerr.rdbuf(&errors);
+  int status = EXIT_FAILURE;
   try {
-    input_buffer input({platform::read_standard_input});
     output_buffer output(platform::standard_output_writer());
     // The CPU is asked once, here, which vector unit it has.
-    return run_dialogue(input, output, widest_vector_unit());
+    status = run_command_line(platform::program_arguments(argc, argv), system_sources(), output,
+                              widest_vector_unit());
   } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
+    status = report_out_of_memory();
+  }
+  std::cerr.rdbuf(saved_errors);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::prepare_standard_streams();
+  try {
+    return run_on_standard_streams(argc, argv);
+  } catch (const std::bad_alloc&) {  // no memory for standard error's buffer
     return report_out_of_memory();
   }
 }

@@ -1,8 +1,13 @@
-// The dialogue that the program holds, for the tests and fuzz targets that
-// build src/main.cpp with main renamed and hold it over input of their own.
+// The dialogue that the program holds, and what its arguments ask for, for
+// the tests and fuzz targets that build src/main.cpp with main renamed and
+// run it over input of their own.
 #ifndef VALDREN_MAIN_H_
 #define VALDREN_MAIN_H_
 
+#include <string>
+#include <vector>
+
+#include "filters.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
 #include "vector_units.h"
@@ -13,5 +18,12 @@
 // numerals on the vector unit `unit`, which this CPU has. Running out of
 // memory ends the dialogue with a message.
 int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit);
+
+// Does what `arguments`, those after the program's name, ask for, with
+// standard input and the files from `sources` and std::cout writing
+// through `output`, and returns the exit status: without arguments, holds
+// the dialogue over standard input.
+int run_command_line(const std::vector<std::string>& arguments, const filter_sources& sources,
+                     output_buffer& output, vector_unit unit);
 
 #endif  // VALDREN_MAIN_H_

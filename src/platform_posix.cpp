@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "platform.h"
 
@@ -27,30 +30,111 @@ void prepare_standard_streams() {
 #endif
 }
 
-std::ptrdiff_t read_standard_input(char* into, std::size_t room) {
+namespace {
+
+std::ptrdiff_t read_descriptor(int descriptor, char* into, std::size_t room) {
   for (;;) {
-    const ssize_t got = read(STDIN_FILENO, into, room);
+    const ssize_t got = read(descriptor, into, room);
     if (got >= 0 || errno != EINTR) {
       return static_cast<std::ptrdiff_t>(got);
     }
   }
 }
 
-namespace {
-
-std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
+std::ptrdiff_t write_descriptor(int descriptor, const char* bytes, std::size_t count) {
   for (;;) {
-    const ssize_t wrote = write(STDOUT_FILENO, bytes, count);
+    const ssize_t wrote = write(descriptor, bytes, count);
     if (wrote >= 0 || errno != EINTR) {
       return static_cast<std::ptrdiff_t>(wrote);
     }
   }
 }
 
+std::ptrdiff_t write_standard_output(const char* bytes, std::size_t count) {
+  return write_descriptor(STDOUT_FILENO, bytes, count);
+}
+
+std::ptrdiff_t write_standard_error(const char* bytes, std::size_t count) {
+  return write_descriptor(STDERR_FILENO, bytes, count);
+}
+
+// Whether `descriptor` is the regular file that standard output writes
+// to: reading it while writing it would read what was just written.
+bool is_standard_output(int descriptor) {
+  struct stat input {};
+  struct stat output {};
+  return fstat(descriptor, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+         S_ISREG(output.st_mode) && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
+// Closes the file once the last copy of its reader goes.
+struct open_descriptor {
+  int number;
+  explicit open_descriptor(int opened) : number(opened) {}
+  ~open_descriptor() { close(number); }
+  open_descriptor(const open_descriptor&) = delete;
+  open_descriptor& operator=(const open_descriptor&) = delete;
+};
+
+int open_for_reading(const char* path) {
+  int flags = O_RDONLY;
+#ifdef O_CLOEXEC
+  flags |= O_CLOEXEC;
+#endif
+  for (;;) {
+    const int descriptor = open(path, flags);
+    if (descriptor >= 0 || errno != EINTR) {
+      return descriptor;
+    }
+  }
+}
+
 }  // namespace
+
+std::ptrdiff_t read_standard_input(char* into, std::size_t room) {
+  return read_descriptor(STDIN_FILENO, into, room);
+}
 
 output_writer standard_output_writer() {
   return write_standard_output;
+}
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  if (argc < 1) {
+    return {};
+  }
+  return {argv + 1, argv + argc};
+}
+
+opened_file open_file_for_reading(const std::string& path) {
+  opened_file file;
+  const int descriptor = open_for_reading(path.c_str());
+  if (descriptor < 0) {
+    file.error = errno;
+    return file;
+  }
+  const auto held = std::make_shared<const open_descriptor>(descriptor);
+  file.read = [held](char* into, std::size_t room) {
+    return read_descriptor(held->number, into, room);
+  };
+  file.is_standard_output = is_standard_output(descriptor);
+  return file;
+}
+
+bool standard_input_is_standard_output() {
+  return is_standard_output(STDIN_FILENO);
+}
+
+std::string error_text(int error) {
+  return std::strerror(error);
+}
+
+std::string_view standard_input_filter_line_end() {
+  return "\n";
+}
+
+output_writer standard_error_writer() {
+  return write_standard_error;
 }
 
 std::size_t page_size() {

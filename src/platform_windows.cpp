@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// Needs windows.h before it.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +14,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "console_text.h"
 #include "platform.h"
@@ -33,24 +40,39 @@ namespace {
 // The errno that POSIX gives for the failure `error` that Windows reports,
 // so that the messages read the same on every platform.
 int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-      return EPIPE;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_ACCESS_DENIED:
-      return EACCES;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
+  static constexpr struct {
+    DWORD windows;
+    int posix;
+  } errnos[] = {
+      {ERROR_FILE_NOT_FOUND, ENOENT},
+      {ERROR_PATH_NOT_FOUND, ENOENT},
+      // A name that no file can have, such as a wildcard that no shell
+      // expanded: there is no such file, as POSIX would say.
+      {ERROR_INVALID_NAME, ENOENT},
+      {ERROR_ACCESS_DENIED, EACCES},
+      // Another program holds the file and lets no one read it.
+      {ERROR_SHARING_VIOLATION, EACCES},
+      // "The directory name is invalid": a name that is no folder's where
+      // a folder's was wanted. A folder opened as a file is told apart
+      // below, as Windows tells it only as access denied.
+      {ERROR_DIRECTORY, ENOTDIR},
+      {ERROR_BROKEN_PIPE, EPIPE},
+      {ERROR_NO_DATA, EPIPE},
+      {ERROR_PIPE_NOT_CONNECTED, EPIPE},
+      {ERROR_INVALID_HANDLE, EBADF},
+      {ERROR_DISK_FULL, ENOSPC},
+      {ERROR_HANDLE_DISK_FULL, ENOSPC},
+      {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+      {ERROR_OUTOFMEMORY, ENOMEM},
+  };
+  for (const auto& pair : errnos) {
+    // A lookup in a table reads plainest as this loop.
+    // cppcheck-suppress useStlAlgorithm
+    if (pair.windows == error) {
+      return pair.posix;
+    }
   }
+  return EIO;
 }
 
 // A handle the process was started without is null; reading or writing it
@@ -107,8 +129,9 @@ std::ptrdiff_t read_file(HANDLE input, char* into, std::size_t room) {
   DWORD got = 0;
   if (ReadFile(input, into, static_cast<DWORD>(std::min(room, most)), &got, nullptr) == 0) {
     const DWORD error = GetLastError();
-    // A pipe whose writer has gone has simply ended.
-    if (error == ERROR_BROKEN_PIPE) {
+    // A pipe whose writer has gone has simply ended, and so has a file
+    // whose end a read is past.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
       return 0;
     }
     fail_with(error);
@@ -133,8 +156,7 @@ namespace {
 // The C runtime's _write, once a pipe's reader has gone in the middle of a
 // write, may report EINVAL and lose the system's reason; the system's own
 // call keeps it.
-std::ptrdiff_t write_file(const char* bytes, std::size_t count) {
-  const HANDLE output = standard_handle(STD_OUTPUT_HANDLE);
+std::ptrdiff_t write_file(HANDLE output, const char* bytes, std::size_t count) {
   if (output == nullptr) {
     errno = EBADF;
     return -1;
@@ -192,14 +214,26 @@ struct console_writer {
   }
 };
 
-}  // namespace
-
-output_writer standard_output_writer() {
-  const HANDLE output = standard_handle(STD_OUTPUT_HANDLE);
+// The writer of the standard stream `which`, standard output or standard
+// error: a console's, or the plain writes of a file or a pipe.
+output_writer standard_writer(DWORD which) {
+  const HANDLE output = standard_handle(which);
   if (is_console(output)) {
     return console_writer{output};
   }
-  return write_file;
+  return [which](const char* bytes, std::size_t count) {
+    return write_file(standard_handle(which), bytes, count);
+  };
+}
+
+}  // namespace
+
+output_writer standard_output_writer() {
+  return standard_writer(STD_OUTPUT_HANDLE);
+}
+
+output_writer standard_error_writer() {
+  return standard_writer(STD_ERROR_HANDLE);
 }
 
 std::size_t page_size() {
@@ -233,6 +267,101 @@ void release_pages(char* begin, std::size_t size) {
 
 void advise_huge_pages(void*, std::size_t) {
   // Large pages on Windows need a privilege that users rarely hold.
+}
+
+namespace {
+
+// What LocalAlloc handed out, such as the arguments CommandLineToArgvW splits.
+struct local_memory_freer {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+
+std::string utf8_of_wide(const wchar_t* text) {
+  const std::wstring_view units(text);
+  return utf8_text_of_utf16(std::u16string(units.begin(), units.end()));
+}
+
+std::wstring wide_of_utf8(const std::string& text) {
+  const std::u16string units = utf16_text_of_utf8(text);
+  return {units.begin(), units.end()};
+}
+
+}  // namespace
+
+// The C runtime splits the command line in the code page, which has no
+// letters for most names; the wide command line has them all.
+std::vector<std::string> program_arguments(int, char**) {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, local_memory_freer> split(
+      CommandLineToArgvW(GetCommandLineW(), &count));
+  if (split == nullptr) {
+    throw std::bad_alloc();  // its only failure
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) {
+    arguments.push_back(utf8_of_wide(split.get()[i]));
+  }
+  return arguments;
+}
+
+namespace {
+
+// Whether the handles are one file on disk, which Windows tells by the
+// volume and the file's index on it: only a file on disk has both.
+bool same_disk_file(HANDLE one, HANDLE other) {
+  if (one == nullptr || other == nullptr || GetFileType(one) != FILE_TYPE_DISK ||
+      GetFileType(other) != FILE_TYPE_DISK) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION first;
+  BY_HANDLE_FILE_INFORMATION second;
+  return GetFileInformationByHandle(one, &first) != 0 &&
+         GetFileInformationByHandle(other, &second) != 0 &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+// Windows won't open a folder as a file, and says only that access is
+// denied; POSIX says what it is.
+int open_error(const std::wstring& name, DWORD error) {
+  if (error == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return EISDIR;
+    }
+  }
+  return errno_of(error);
+}
+
+}  // namespace
+
+opened_file open_file_for_reading(const std::string& path) {
+  const std::wstring name = wide_of_utf8(path);
+  // Others may go on writing, renaming and deleting it meanwhile, as they
+  // could on POSIX.
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return {{}, open_error(name, GetLastError())};
+  }
+  // Closed once the last copy of the reader goes.
+  const std::shared_ptr<void> closer(file, [](HANDLE handle) { CloseHandle(handle); });
+  return {[closer](char* into, std::size_t room) { return read_file(closer.get(), into, room); }, 0,
+          same_disk_file(file, standard_handle(STD_OUTPUT_HANDLE))};
+}
+
+bool standard_input_is_standard_output() {
+  return same_disk_file(standard_handle(STD_INPUT_HANDLE), standard_handle(STD_OUTPUT_HANDLE));
+}
+
+std::string error_text(int error) {
+  return std::strerror(error);
+}
+
+std::string_view standard_input_filter_line_end() {
+  return is_console(standard_handle(STD_INPUT_HANDLE)) ? "\r\n" : "\n";
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "diagnostics.h"
 #include "input_buffer.h"
 #include "lost_bytes.h"
+#include "numeral_stream.h"
 #include "numeral_writer.h"
 #include "output_buffer.h"
 
@@ -50,6 +51,15 @@ TEST(Assertions, ASinkWritesNoMoreThanItIsGiven) {
 TEST(Assertions, KeysThatShiftHaveASignOfPlusOrMinus) {
   EXPECT_DEATH(numeral_writer_for_key('*', 3, vector_unit::portable), "sign == '\\+'");
   EXPECT_DEATH(lost_codes_for_key('*', 3), "sign == '\\+'");
+}
+
+TEST(Assertions, ANumeralStreamIsMadeForItsShiftAndFinishedOnce) {
+  numeral_stream unmade;
+  EXPECT_DEATH(decrypt_numerals(unmade, "1"), "run != nullptr");
+  numeral_stream stream = numeral_stream_for_shift(0);
+  finish_decrypting(stream);
+  EXPECT_DEATH(decrypt_numerals(stream, "1"), "finished");
+  EXPECT_DEATH(finish_decrypting(stream), "finished");
 }
 
 TEST(Assertions, AWarningQuotesNoMoreThanItShows) {

@@ -13,7 +13,8 @@ input.
 
 In the README, examples are the fenced blocks marked `console`. In the
 manual page, they are the .EX/.EE blocks of EXAMPLES, where a line that ends
-in a backslash is folded and goes on in the next. The messages that EXIT
+in a backslash is folded and goes on in the next. In what `valdren --help`
+writes, they are the indented lines after "Examples:". The messages that EXIT
 STATUS and DIAGNOSTICS list are each brought about, and must be what the
 program writes.
 
@@ -34,6 +35,21 @@ def readme_examples(path):
         text = f.read()
     return [block.split("\n")[:-1]
             for block in re.findall(r"^```console\n(.*?)^```$", text, re.S | re.M)]
+
+
+def help_examples(program):
+    """The examples of --help, as one block of lines."""
+    usage = subprocess.run([program, "--help"], stdout=subprocess.PIPE, check=True,
+                           timeout=60).stdout.decode()
+    lines = usage.split("\n")
+    if "Examples:" not in lines:
+        return []
+    block = []
+    for line in lines[lines.index("Examples:") + 1:]:
+        if not line.startswith("  "):
+            break
+        block.append(line[2:])
+    return [block]
 
 
 def unescape_roff(line, italic=None):
@@ -163,6 +179,7 @@ def check_example(name, lines, program, failures):
 # each warning that DIAGNOSTICS lists, found by a part of its text; an
 # italic part there stands for any text. Each cause writes that one line
 # alone on standard error.
+ITALIC = "\x01"
 MESSAGE_CAUSES = {
     "key amount: not a number": "printf 'encrypt\\n+ x\\nabc\\n' | valdren",
     "key amount: out of range": "printf 'encrypt\\n+ 99999999999\\nabc\\n' | valdren",
@@ -170,6 +187,13 @@ MESSAGE_CAUSES = {
     "write error: ": "valdren </dev/null >/dev/full",
     "out of memory":
         "{ printf 'decrypt\\n'; yes 1 | tr '\\n' ' ' | head -c 100000000; } | (ulimit -v 30000; valdren)",
+    ITALIC + ": " + ITALIC: "valdren encrypt +1 missing.txt",
+    "input file is output file": "printf a > text; valdren encrypt +1 text >> text",
+    "unknown option": "valdren --frobnicate",
+    "unknown command": "valdren frobnicate",
+    "missing key after": "valdren decrypt",
+    "bad key": "valdren encrypt 3",
+    "key amount out of range in": "valdren encrypt +99999999999",
 }
 WARNING_CAUSES = {
     "won't decrypt back": "printf 'encrypt\\n- 100\\nHello world\\n' | valdren",
@@ -178,9 +202,6 @@ WARNING_CAUSES = {
     "is neither": "printf 'decrypt\\n1100100\\n* 3\\n' | valdren",
     "input ended before the key": "printf 'decrypt\\n1100100\\n' | valdren",
 }
-ITALIC = "\x01"
-
-
 def check_messages(section, lines, causes, program, failures):
     listed = [line for block in display_blocks(lines, ITALIC) for line in block if line]
     if len(listed) != len(causes):
@@ -211,16 +232,20 @@ def main():
     manual_examples = display_blocks(sections.get("EXAMPLES", []))
     for number, lines in enumerate(manual_examples, 1):
         check_example(f"manual example {number}", lines, program, failures)
+    usage_examples = help_examples(program)
+    for number, lines in enumerate(usage_examples, 1):
+        check_example(f"--help example {number}", lines, program, failures)
     check_messages("EXIT STATUS", sections.get("EXIT STATUS", []), MESSAGE_CAUSES, program,
                    failures)
     check_messages("DIAGNOSTICS", sections.get("DIAGNOSTICS", []), WARNING_CAUSES, program,
                    failures)
-    if not examples or not manual_examples:
-        failures.append("no examples found: the README's console blocks or the manual's EXAMPLES")
+    if not examples or not manual_examples or not usage_examples:
+        failures.append("no examples found: the README's console blocks, the manual's EXAMPLES "
+                        "or --help's")
     for failure in failures:
         print(failure, end="\n\n")
     print(f"{len(examples)} README examples, {len(manual_examples)} manual examples, "
-          f"{len(failures)} failing")
+          f"{len(usage_examples)} --help examples, {len(failures)} failing")
     return 1 if failures else 0
 
 

@@ -3,7 +3,8 @@
 the program's console, and checks what a console user meets: text typed at
 the console is encrypted as the Linux build encrypts its UTF-8 bytes,
 numerals the Linux build made decrypt to that text on the screen, and a
-line of Ctrl-Z ends the input.
+line of Ctrl-Z ends the input; the filters read a typed line's CR LF as a
+line feed, and tell on the screen why a file can't be read.
 
 Usage: check_windows_console.py LINUX_VALDREN VALDREN_EXE CONSOLE_TYPIST [WINE]
 
@@ -171,6 +172,16 @@ def shown(wine, program, session):
     return screen_lines(console.screen), status
 
 
+def shown_errors(wine, program, arguments, folder):
+    """Runs the program with `arguments`, standard output to a file, and
+    returns the lines the console shows of standard error, and the status."""
+    console = Console()
+    with open(os.path.join(folder, "output"), "wb") as stdout:
+        process = console.start([wine, program] + arguments, subprocess.DEVNULL, stdout)
+    status = console.finish(process)
+    return screen_lines(console.screen), status
+
+
 def check(failures, name, got, expected):
     if got == expected:
         print(f"ok: {name}")
@@ -210,6 +221,17 @@ def main():
               typed(typist(wine, typist_program, program, "encrypt\r+ 3\rabc\r\x1a\rdecrypt\rexit\r"),
                     [], folder),
               (with_crlf(expected), status))
+        done = subprocess.run([native, "encrypt", "+3"], input="Hi!\n".encode(),
+                              capture_output=True, timeout=WAIT_SECONDS)
+        check(failures, "the filter reads a line typed at the console as its text and a line feed",
+              typed(typist(wine, typist_program, f"{program} encrypt +3", "Hi!\r\x1a\r"), [],
+                    folder),
+              (with_crlf(done.stdout), done.returncode))
+        done = subprocess.run([native, "decrypt", "+3", "missing.txt"], capture_output=True,
+                              timeout=WAIT_SECONDS)
+        check(failures, "the filter tells on the screen why a file can't be read",
+              shown_errors(wine, program, ["decrypt", "+3", "missing.txt"], folder),
+              (done.stderr.decode().splitlines(), done.returncode))
     if failures:
         sys.exit(f"{len(failures)} console checks failed")
     print("The Windows console reads and shows text as the Linux build does")

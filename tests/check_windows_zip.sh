@@ -2,7 +2,8 @@
 # Unpacks the Windows zip into an empty folder, checks that it holds
 # valdren.exe with no DLL beside it and its documents with CR LF line ends,
 # and holds the README's session with it under wine, which must write what
-# the Linux build writes, with CR LF line ends.
+# the Linux build writes, with CR LF line ends; then runs the cmd examples
+# of the Windows users' README there.
 # Usage: check_windows_zip.sh PACKAGE.zip LINUX_VALDREN [WINE]
 set -eu
 package=$(realpath "$1")
@@ -21,7 +22,7 @@ if find "$folder/unpacked" -iname '*.dll' | grep -q .; then
   echo "the zip holds DLLs: valdren.exe should need none"
   exit 1
 fi
-for document in README.md LICENSE.txt CHANGELOG.md; do
+for document in README.md README-windows.txt LICENSE.txt CHANGELOG.md; do
   file=$(find "$folder/unpacked" -name "$document")
   test -n "$file" || { echo "no $document in the zip"; exit 1; }
   if grep -q "$(printf '[^\r]$')" "$file"; then
@@ -35,3 +36,4 @@ printf "$session" | "$native" | sed 's/$/\r/' >"$folder/expected"
 (cd "$(dirname "$program")" && printf "$session" | "$wine" ./valdren.exe) >"$folder/written"
 cmp "$folder/expected" "$folder/written"
 echo "The Windows zip's valdren.exe holds the session under wine"
+python3 "$(dirname "$0")/check_windows_readme.py" "$(dirname "$program")" "$wine"

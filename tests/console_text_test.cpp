@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string utf8_of(std::u16string_view units) {
-  std::string bytes(utf8_room(units.size()), '\0');
-  bytes.resize(utf8_of_utf16(units, bytes.data()));
-  return bytes;
-}
-
 struct utf16_reading {
   std::u16string units;
   std::size_t bytes_taken;
@@ -43,7 +37,7 @@ TEST(ConsoleText, TypedTextArrivesAsItsUtf8) {
       {u"\xd83d\xd83d\xde00", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(utf8_of(c.typed), c.utf8) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(utf8_text_of_utf16(c.typed), c.utf8) << testing::PrintToString(c.utf8);
   }
 }
 
@@ -102,6 +96,26 @@ TEST(ConsoleText, ACharacterCutByTheEndWaitsForTheRest) {
   }
   for (const std::string broken : {"\xc0", "\xe0\x80", "\xf4\x90", "\xff"}) {
     EXPECT_EQ(utf16_of(broken).bytes_taken, broken.size()) << testing::PrintToString(broken);
+  }
+}
+
+// An argument or a file name is converted whole: nothing follows a
+// sequence that its end cuts short, which is then one U+FFFD.
+TEST(ConsoleText, AWholeTextEndsWithWhatItsEndCutShort) {
+  const std::u16string fffd = u"\ufffd";
+  const struct {
+    std::string bytes;
+    std::u16string units;
+  } cases[] = {
+      {"", u""},
+      {"caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87.txt", u"caf\u00e9 \u4e2d\u6587.txt"},
+      {"a\xf0\x9f\x98", u"a" + fffd},
+      {"\xe4\xb8", fffd},
+      {"\xc3", fffd},
+      {"\xff\xc3", fffd + fffd},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf16_text_of_utf8(c.bytes), c.units) << testing::PrintToString(c.bytes);
   }
 }
 

@@ -1,10 +1,15 @@
 // Failures of input and output that only POSIX systems make: a device that
 // is always full, the signal of a write to a pipe without a reader, a
 // directory as standard input, and a connection reset in the middle of a
-// line.
+// line; and the same for the filters, with the file that standard output
+// writes given as standard input.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "dialogue_texts.h"
@@ -52,6 +57,66 @@ TEST(Faults, ReadFailingInTheMiddleOfATextEndsAfterItsNumerals) {
       same_bytes(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint));
   EXPECT_EQ(run.errors, "valdren: read error: Connection reset by peer" + line_end);
   EXPECT_EQ(run.exit_status, 1);
+}
+
+// The filters meet the same failures, and say so as the dialogue does;
+// what was written before a failure stands.
+TEST(FilterFaults, FullDiskIsAWriteError) {
+  for (const char* command : {"encrypt", "decrypt"}) {
+    program_setup setup{"1 1 1"};
+    setup.arguments = {command, "+1"};
+    setup.output_to = output_kind::full_device;
+    const program_run run = run_program(setup);
+    EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(ENOSPC)) + line_end);
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+TEST(FilterFaults, ReaderGoingAwayEndsTheProgram) {
+  program_setup setup{std::string(1 << 20, 'a')};
+  setup.arguments = {"encrypt", "+1"};
+  setup.output_to = output_kind::pipe_reader_leaves;
+  setup.pipe_reader_takes = 16;
+  const program_run run = run_program(setup);
+  EXPECT_EQ(run.output, "1100010 1100010 ");
+  EXPECT_EQ(run.errors, "");
+  constexpr int sigpipe = 13;
+  EXPECT_EQ(run.exit_status, 128 + sigpipe);
+}
+
+TEST(FilterFaults, StandardInputThatFailsIsAReadError) {
+  program_setup setup{"ab"};
+  setup.arguments = {"encrypt", "+3"};
+  setup.input_from = input_kind::reset_after_text;
+  const program_run reset = run_program(setup);
+  EXPECT_EQ(reset.output, "1100100 1100101 " + line_end);
+  EXPECT_EQ(reset.errors,
+            "valdren: read error: " + std::string(std::strerror(ECONNRESET)) + line_end);
+  EXPECT_EQ(reset.exit_status, 1);
+
+  setup.arguments = {"decrypt", "+3", "-", "/"};
+  setup.input_from = input_kind::directory;
+  const program_run directory = run_program(setup);
+  EXPECT_EQ(directory.output, "");
+  const std::string is_a_directory = std::strerror(EISDIR);
+  EXPECT_EQ(directory.errors, "valdren: read error: " + is_a_directory + line_end +
+                                  "valdren: /: " + is_a_directory + line_end);
+  EXPECT_EQ(directory.exit_status, 1);
+}
+
+// Reading the file it writes, it would never end.
+TEST(FilterFaults, StandardInputThatIsTheOutputFileIsNotRead) {
+  const std::string output = testing::TempDir() + "valdren_filter_faults_output";
+  std::ofstream(output, std::ios::binary) << "a";
+  program_setup setup;
+  setup.arguments = {"encrypt", "+0"};
+  setup.input_from = input_kind::output_file;
+  setup.output_file = output;
+  const program_run run = run_program(setup);
+  EXPECT_EQ(run.output, "a" + line_end);
+  EXPECT_EQ(run.errors, "valdren: -: input file is output file" + line_end);
+  EXPECT_EQ(run.exit_status, 1);
+  std::remove(output.c_str());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the program does with lines far larger than the memory it may use:
 // encryption streams and needs a few MiB whatever the line; decryption,
 // whose key comes after its numerals, keeps one byte per numeral, and
-// reports running out rather than crashing. These tests take seconds, so
+// reports running out rather than crashing; as a filter, with its key
+// first, decryption streams too. These tests take seconds, so
 // they carry the label slow, and `ctest -LE slow` leaves them out. They cap
 // the address space, which only POSIX systems can do and the sanitizers'
 // shadow memory can't live with, so only those builds have them.
@@ -54,6 +55,25 @@ TEST(Memory, RunningOutIsReportedNotACrash) {
   const program_run run = run_program(decrypt);
   EXPECT_EQ(run.errors, "valdren: out of memory\n");
   EXPECT_EQ(run.exit_status, 1);
+}
+
+// The filter knows its key first, so it streams: a line of numerals far
+// larger than its cap, one numeral of which is as long as the cap itself.
+TEST(Memory, DecryptionAsAFilterNeedsAFewMiBWhateverTheLine) {
+  constexpr std::size_t numerals = 8 << 20;
+  std::string line;
+  line.reserve(8 * numerals + (16 << 20));
+  for (std::size_t i = 0; i < numerals; ++i) {
+    line += "1000001 ";
+  }
+  line += std::string(16 << 20, '0') + "1000010\n";
+  program_setup decrypt{line};
+  decrypt.arguments = {"decrypt", "-", "1"};
+  decrypt.memory_limit = 16L << 20;
+  const program_run run = run_program(decrypt);
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(run.output == std::string(numerals, 'B') + "C");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #ifndef VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_
 #define VALDREN_TESTS_SUPPORT_DIALOGUE_TEXTS_H_
 
+#include <initializer_list>
 #include <string>
 
 namespace dialogue_texts {
@@ -50,6 +51,56 @@ inline std::string sign_warning(const std::string& quoted_sign) {
 }
 const std::string input_ended_warning =
     warning("input ended before the key; the bytes were written unshifted");
+
+// What the program writes when its arguments ask for a filter, usage or
+// its version.
+
+inline std::string lines(std::initializer_list<const char*> texts) {
+  std::string joined;
+  for (const char* text : texts) {
+    joined += text + line_end;
+  }
+  return joined;
+}
+
+const std::string usage = lines({
+    "Usage: valdren",
+    "       valdren encrypt KEY [--] [FILE]...",
+    "       valdren decrypt KEY [--] [FILE]...",
+    "       valdren --help | -h | --version",
+    "",
+    "With no arguments, valdren holds its dialogue on standard input and output.",
+    "",
+    "encrypt writes each byte of the FILEs as the binary numeral of its code",
+    "shifted by KEY, each numeral followed by a space, and one line end after",
+    "the last. decrypt writes the bytes of the numerals in the FILEs, separated",
+    "by any white space, with KEY undone, and nothing else.",
+    "",
+    "KEY is a sign, + or -, and a whole number, in one argument or in two:",
+    "+3, -100, + 3, - -5. The FILEs are read in turn as one stream; a FILE of -",
+    "is standard input, as is no FILE at all. A -- before the FILEs lets the",
+    "first one start with -. valdren expands no wildcards itself: a shell does.",
+    "",
+    "Examples:",
+    "  $ echo abc | valdren encrypt +3",
+    "  1100100 1100101 1100110 1101 ",
+    "  $ echo abc | valdren encrypt + 3 | valdren decrypt + 3",
+    "  abc",
+    "",
+    "Exit status: 0 when all went well; 1 when a FILE or standard input can't be",
+    "read or the output can't be written; 2 when the arguments are not understood.",
+});
+
+// The version that CMakeLists.txt's project() names.
+const std::string version = std::string("valdren ") + VALDREN_VERSION + line_end;
+
+inline std::string usage_error(const std::string& what) {
+  return "valdren: " + what + "; try 'valdren --help'" + line_end;
+}
+inline std::string file_error(const std::string& name, const std::string& why) {
+  return "valdren: " + name + ": " + why + line_end;
+}
+const std::string input_is_output = "input file is output file";
 
 }  // namespace dialogue_texts
 

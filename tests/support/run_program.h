@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class input_kind {
   text,          // the setup's input, from a file
@@ -18,6 +19,8 @@ enum class input_kind {
   // The setup's input from a socket whose other end is reset once the
   // input has been sent: every read after the input fails. POSIX only.
   reset_after_text,
+  // The setup's output_file, which standard output is added to too.
+  output_file,
 };
 
 enum class output_kind {
@@ -34,6 +37,13 @@ enum class broken_pipe_signal { ends_the_program, ignored };
 
 struct program_setup {
   std::string input;
+  // The arguments after the program's name.
+  std::vector<std::string> arguments = {};
+  // Where the program starts; empty for the test's own folder.
+  std::string working_folder = "";
+  // A file, named as the test names it, that standard output is added to
+  // and read back from; empty for a file of the runner's own.
+  std::string output_file = "";
   input_kind input_from = input_kind::text;
   output_kind output_to = output_kind::file;
   long pipe_reader_takes = 0;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 #include "run_program_files.h"
@@ -41,14 +43,27 @@ int exit_status(pid_t child) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
-[[noreturn]] void exec_valdren(broken_pipe_signal broken_pipe) {
+[[noreturn]] void exec_valdren(broken_pipe_signal broken_pipe,
+                               const std::vector<std::string>& arguments = {}) {
   std::signal(SIGPIPE, broken_pipe == broken_pipe_signal::ignored ? SIG_IGN : SIG_DFL);
+  std::vector<char*> argv;
 #ifdef VALDREN_EMULATOR
   // A cross build's program runs under the emulator, which takes its path.
-  const char* const words[] = {VALDREN_EMULATOR VALDREN_EXECUTABLE, nullptr};
-  execv(words[0], const_cast<char* const*>(words));
+  for (const char* word : {VALDREN_EMULATOR}) {
+    argv.push_back(const_cast<char*>(word));
+  }
+  argv.push_back(const_cast<char*>(VALDREN_EXECUTABLE));
 #else
-  execl(VALDREN_EXECUTABLE, "valdren", static_cast<char*>(nullptr));
+  argv.push_back(const_cast<char*>("valdren"));
+#endif
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+#ifdef VALDREN_EMULATOR
+  execv(argv[0], argv.data());
+#else
+  execv(VALDREN_EXECUTABLE, argv.data());
 #endif
   _exit(127);
 }
@@ -80,6 +95,8 @@ void redirect_input(const program_setup& setup, const std::string& input_path, i
       return redirect("/dev/null", O_RDONLY, STDIN_FILENO);
     case input_kind::directory:
       return redirect("/", O_RDONLY, STDIN_FILENO);
+    case input_kind::output_file:
+      return redirect(setup.output_file.c_str(), O_RDONLY, STDIN_FILENO);
   }
 }
 
@@ -133,6 +150,8 @@ program_run run_program(const program_setup& setup) {
     if (piped) {
       close(pipe_ends[0]);
       move_descriptor(pipe_ends[1], STDOUT_FILENO);
+    } else if (!setup.output_file.empty()) {
+      redirect(setup.output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, STDOUT_FILENO);
     } else {
       redirect(setup.output_to == output_kind::full_device ? "/dev/full" : output_path.c_str(),
                O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
@@ -141,7 +160,10 @@ program_run run_program(const program_setup& setup) {
     if (setup.memory_limit > 0) {
       limit_memory(setup.memory_limit);
     }
-    exec_valdren(setup.broken_pipe);
+    if (!setup.working_folder.empty() && chdir(setup.working_folder.c_str()) != 0) {
+      _exit(126);
+    }
+    exec_valdren(setup.broken_pipe, setup.arguments);
   }
   if (socket_end >= 0) {
     close(socket_end);
@@ -153,7 +175,7 @@ program_run run_program(const program_setup& setup) {
   }
   const int status = exit_status(child);
   if (!piped) {
-    output = read_file(output_path);
+    output = read_file(setup.output_file.empty() ? output_path : setup.output_file);
   }
   program_run run{output, read_file(errors_path), status};
   unlink(input_path.c_str());

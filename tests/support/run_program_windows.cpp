@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "run_program.h"
 #include "run_program_files.h"
@@ -44,7 +46,27 @@ void make_pipe(HANDLE& read_end, HANDLE& write_end, HANDLE& kept_end) {
   SetHandleInformation(kept_end, HANDLE_FLAG_INHERIT, 0);
 }
 
-HANDLE start_valdren(HANDLE input, HANDLE output, HANDLE errors) {
+// `argument` as the C runtime reads it back from a command line: in
+// quotes, with each quote and the backslashes before a quote escaped.
+std::string quoted_argument(const std::string& argument) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+HANDLE start_valdren(HANDLE input, HANDLE output, HANDLE errors,
+                     const std::vector<std::string>& arguments = {},
+                     const std::string& working_folder = "") {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -54,8 +76,12 @@ HANDLE start_valdren(HANDLE input, HANDLE output, HANDLE errors) {
   PROCESS_INFORMATION started{};
   const std::string path = program_path();
   std::string command_line = "\"" + path + "\"";
-  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &started)) {
+  for (const std::string& argument : arguments) {
+    command_line += ' ' + quoted_argument(argument);
+  }
+  const char* const folder = working_folder.empty() ? nullptr : working_folder.c_str();
+  if (!CreateProcessA(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, folder,
+                      &startup, &started)) {
     ADD_FAILURE() << "could not start " << path << ": error " << GetLastError();
     return nullptr;
   }
@@ -102,6 +128,8 @@ HANDLE open_input(const program_setup& setup, const std::string& input_path) {
       return open_file(input_path, GENERIC_READ, OPEN_EXISTING);
     case input_kind::empty_device:
       return open_file("NUL", GENERIC_READ, OPEN_EXISTING);
+    case input_kind::output_file:
+      return open_file(setup.output_file, GENERIC_READ, OPEN_EXISTING);
     case input_kind::closed:
     case input_kind::directory:
     case input_kind::reset_after_text:
@@ -157,11 +185,13 @@ program_run run_program(const program_setup& setup) {
   HANDLE pipe_reader = nullptr;
   if (piped) {
     make_pipe(pipe_reader, output, pipe_reader);
+  } else if (!setup.output_file.empty()) {
+    output = open_file(setup.output_file, FILE_APPEND_DATA, OPEN_ALWAYS);
   } else {
     output = open_file(output_path, GENERIC_WRITE, CREATE_ALWAYS);
   }
   HANDLE errors = open_file(errors_path, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE process = start_valdren(input, output, errors);
+  HANDLE process = start_valdren(input, output, errors, setup.arguments, setup.working_folder);
   close_handle(input);
   close_handle(output);
   close_handle(errors);
@@ -170,7 +200,8 @@ program_run run_program(const program_setup& setup) {
     piped_output = read_then_close(pipe_reader, setup.pipe_reader_takes);
   }
   const int status = exit_status(process);
-  program_run run{piped ? piped_output : read_file(output_path), read_file(errors_path), status};
+  const std::string& written = setup.output_file.empty() ? output_path : setup.output_file;
+  program_run run{piped ? piped_output : read_file(written), read_file(errors_path), status};
   DeleteFileA(input_path.c_str());
   DeleteFileA(output_path.c_str());
   DeleteFileA(errors_path.c_str());

@@ -1,0 +1,64 @@
+// Decryption of numerals that arrive in pieces, once the key is known:
+// each numeral's byte is written as soon as the numeral has ended, in
+// constant memory however long the input or any numeral in it.
+#ifndef VALDREN_NUMERAL_STREAM_H_
+#define VALDREN_NUMERAL_STREAM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vector_units.h"
+
+// What one piece hands the next: the numeral that reached its end, the words
+// so far that were no numerals, and the bytes not yet written.
+struct numeral_stream {
+  // The bytes are shifted and written in runs of this many, the output
+  // buffer's size, which it hands on whole.
+  static constexpr std::size_t run_size = std::size_t{64} * 1024;
+
+  unsigned char undoing_shift = 0;
+  // Numerals one space apart are converted on this unit, which this CPU
+  // has; numeral_stream_for_shift chooses the widest.
+  vector_unit unit = vector_unit::portable;
+
+  // The numeral that reached the end of the piece before: the low eight bits
+  // of its value so far, whether it held a byte other than 0 and 1, and its
+  // start, as much of it as first_not_numeral keeps.
+  bool in_word = false;
+  unsigned char word_value = 0;
+  bool word_has_other_bytes = false;
+  std::string word_start;
+
+  std::uint64_t not_numerals = 0;  // words with a byte other than 0 and 1
+  std::string first_not_numeral;   // the start of the first of them
+
+  // The bytes of the numerals taken, unshifted, run_size of room.
+  std::unique_ptr<char[]> run;
+  std::size_t run_held = 0;
+  bool finished = false;
+};
+
+numeral_stream numeral_stream_for_shift(unsigned char undoing_shift);
+
+// Decrypts every numeral that ends in `piece`, the bytes after those of the
+// pieces before it, and writes their bytes to std::cout; a numeral that
+// reaches the piece's end is carried into the next piece. `piece` lies in an
+// input_buffer's block, so the bytes before it are readable
+// (input_buffer::readable_before).
+void decrypt_numerals(numeral_stream& stream, std::string_view piece);
+
+struct numeral_stream_end {
+  std::uint64_t not_numerals;
+  // At most 21 bytes, one more than a warning shows, so that the warning can
+  // tell whether the word went on.
+  std::string first_not_numeral;
+};
+
+// Ends the numeral the input ended in, if any, writes what is left and says
+// what was no numeral. The stream takes no more pieces after it.
+numeral_stream_end finish_decrypting(numeral_stream& stream);
+
+#endif  // VALDREN_NUMERAL_STREAM_H_
