@@ -1,5 +1,6 @@
 #include "filters.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -138,6 +139,7 @@ filter_sources system_sources() {
 // writes through a buffer that is gone.
 int run_filter(const filter_request& request, const filter_sources& sources, output_buffer& output,
                vector_unit unit) {
+  assert((request.sign == '+' || request.sign == '-') && !request.files.empty());
   std::streambuf* const saved_output = std::cout.rdbuf(&output);
   int status = EXIT_FAILURE;
   try {

@@ -27,11 +27,11 @@ struct filter_sources {
 // The program's own: the files of the system and its standard input.
 filter_sources system_sources();
 
-// Runs the filter that `request` asks for with std::cout writing through
-// `output`, gives the stream back the buffer it had, and returns the exit
-// status: 1 where a source couldn't be read, the output couldn't be
-// written or memory ran out, each told on standard error, and otherwise 0.
-// Numerals are converted on the vector unit `unit`, which this CPU has.
+// Runs the filter that `request` asks for, whose sign is '+' or '-' and
+// which names a source at least, with std::cout writing through `output`, gives the stream back the
+// buffer it had, and returns the exit status: 1 where a source couldn't be read, the output
+// couldn't be written or memory ran out, each told on standard error, and otherwise 0. Numerals are
+// converted on the vector unit `unit`, which this CPU has.
 int run_filter(const filter_request& request, const filter_sources& sources, output_buffer& output,
                vector_unit unit);
 

@@ -10,6 +10,7 @@
 #include "binary_numerals.h"
 #include "byte_blocks.h"
 #include "diagnostics.h"
+#include "filters.h"
 #include "input_buffer.h"
 #include "lost_bytes.h"
 #include "numeral_stream.h"
@@ -17,6 +18,16 @@
 #include "output_buffer.h"
 
 namespace {
+
+TEST(Assertions, AFilterNeedsASignAndASource) {
+  output_buffer output([](const char*, std::size_t count) { return std::ptrdiff_t(count); });
+  filter_request request;
+  request.files = {};
+  EXPECT_DEATH(run_filter(request, system_sources(), output, vector_unit::portable), "files.empty");
+  request.files = {"-"};
+  request.sign = '*';
+  EXPECT_DEATH(run_filter(request, system_sources(), output, vector_unit::portable), "sign");
+}
 
 TEST(Assertions, DrainNeedsAVisitThatTakesAByte) {
   byte_blocks blocks;
