@@ -17,9 +17,11 @@
 //      and 5), plus byte 4 as a signed offset. Where the top bit of byte 5
 //      is set, each byte of the pattern but white space is made a binary
 //      digit (its low bit), and where bit 6 is, a space follows the
-//      pattern, so that each one ends a word. The input stops at 256 KiB where the pieces are
-//      small, at 1 MiB otherwise, enough for a numeral to span pieces of
-//      the input buffer's block and for runs to fill.
+//      pattern, so that each one ends a word. The input stops at 192 KiB
+//      where the pieces are small and at 320 KiB otherwise: enough for
+//      runs to fill and for a numeral to span pieces of the input buffer's
+//      block, and no more, since each byte of a long numeral costs the
+//      instrumented plain path tens of nanoseconds.
 // Each piece is copied into memory of its exact size, after the bytes
 // before it that the scan may read, so that a read past either end trips
 // AddressSanitizer.
@@ -160,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const piece_sizes sizes = piece_sizes_of(static_cast<unsigned char>(bytes[1]));
   std::string input(bytes.substr(header_size));
   if (static_cast<unsigned char>(bytes[2]) >= 0xC0 && size > header_size + long_header_size) {
-    const std::size_t most = sizes.largest < 4095 ? std::size_t{256} << 10 : std::size_t{1} << 20;
+    const std::size_t most = sizes.largest < 4095 ? std::size_t{192} << 10 : std::size_t{320} << 10;
     input = long_input(bytes.substr(header_size - 1, 1 + long_header_size),
                        bytes.substr(header_size + long_header_size), most);
   }

@@ -59,27 +59,23 @@ void hold_byte(numeral_stream& stream, unsigned char byte) {
 }
 
 // A word has ended: `carried` is its start from the pieces before, and
-// [`begin`, `end`) the rest of it.
+// `rest` the rest of it.
 void end_word(numeral_stream& stream, unsigned char value, bool has_other_bytes,
-              std::string_view carried, const char* begin, const char* end) {
+              std::string_view carried, std::string_view rest) {
   hold_byte(stream, value);
   if (has_other_bytes && stream.not_numerals++ == 0) {
     stream.first_not_numeral = carried;
-    const std::size_t wanted = first_not_numeral_size - stream.first_not_numeral.size();
-    stream.first_not_numeral.append(begin, std::min(wanted, static_cast<std::size_t>(end - begin)));
+    stream.first_not_numeral += rest.substr(0, first_not_numeral_size - carried.size());
   }
 }
 
-// The word in [`begin`, `end`) reaches the piece's end, and goes on in the
-// next one.
-void carry_word(numeral_stream& stream, const char* begin, const char* end) {
+// The word `part` reaches the piece's end, and goes on in the next one.
+void carry_word(numeral_stream& stream, std::string_view part) {
   stream.in_word = true;
-  stream.word_value = with_digits(stream.word_value, begin, end);
+  stream.word_value = with_digits(stream.word_value, part.data(), part.data() + part.size());
   stream.word_has_other_bytes =
-      stream.word_has_other_bytes || !std::all_of(begin, end, is_binary_digit);
-  const std::size_t wanted = first_not_numeral_size - stream.word_start.size();
-  stream.word_start.append(begin, std::min(wanted, static_cast<std::size_t>(end - begin)));
-  assert(stream.word_start.size() <= first_not_numeral_size);
+      stream.word_has_other_bytes || !std::all_of(part.begin(), part.end(), is_binary_digit);
+  stream.word_start += part.substr(0, first_not_numeral_size - stream.word_start.size());
 }
 
 // Takes the bytes of a word from `at` up to white space or the piece's
@@ -88,13 +84,14 @@ void carry_word(numeral_stream& stream, const char* begin, const char* end) {
 const char* take_word_part(numeral_stream& stream, const char* at, const char* end) {
   const char* const stop = std::find_if(at, end, is_white_space);
   if (stop == end) {
-    carry_word(stream, at, end);
+    carry_word(stream, {at, static_cast<std::size_t>(end - at)});
     return end;
   }
   const unsigned char value = with_digits(stream.word_value, at, stop);
   const bool has_other_bytes =
       stream.word_has_other_bytes || !std::all_of(at, stop, is_binary_digit);
-  end_word(stream, value, has_other_bytes, stream.word_start, at, stop);
+  end_word(stream, value, has_other_bytes, stream.word_start,
+           {at, static_cast<std::size_t>(stop - at)});
   stream.in_word = false;
   stream.word_value = 0;
   stream.word_has_other_bytes = false;
@@ -161,8 +158,7 @@ void decrypt_numerals(numeral_stream& stream, std::string_view piece) {
 numeral_stream_end finish_decrypting(numeral_stream& stream) {
   assert(stream.run != nullptr && !stream.finished);
   if (stream.in_word) {
-    end_word(stream, stream.word_value, stream.word_has_other_bytes, stream.word_start, nullptr,
-             nullptr);
+    end_word(stream, stream.word_value, stream.word_has_other_bytes, stream.word_start, {});
   }
   write_run(stream);
   stream.finished = true;
