@@ -18,13 +18,12 @@
 #include "line_ends.h"
 #include "platform.h"
 #include "shift_key.h"
-#include "vector_units.h"
 
 namespace {
 
 // Returns why a key amount couldn't be read, if one couldn't. Such an amount
 // fails the input, so the command that read it is the last to run.
-amount_fault run_command_loop(vector_unit unit) {
+amount_fault run_command_loop() {
   std::cout << "Welcome to Valdren." << end_line
             << "Due to voice recognition reasons, this product cannot use Chinese." << end_line
             << "So, may I ask if you need to encrypt or decrypt?" << end_line;
@@ -37,9 +36,9 @@ amount_fault run_command_loop(vector_unit unit) {
       break;  // input has ended or failed: no more words will come
     }
     if (command == "encrypt") {
-      fault = encryption_word_of_ASCII(unit);
+      fault = encryption_word_of_ASCII();
     } else if (command == "decrypt") {
-      fault = decrypt_word_of_ASCII(unit);
+      fault = decrypt_word_of_ASCII();
     }
     std::cout << "You can type 'encrypt' or 'decrypt' or 'exit'" << end_line;
   }
@@ -48,8 +47,8 @@ amount_fault run_command_loop(vector_unit unit) {
 
 // Input that ends is a normal end; input that fails is not, and neither is a
 // key amount that couldn't be read, since the commands after it were skipped.
-int dialogue_status(const input_buffer& input, const output_buffer& output, vector_unit unit) {
-  const amount_fault fault = run_command_loop(unit);
+int dialogue_status(const input_buffer& input, const output_buffer& output) {
+  const amount_fault fault = run_command_loop();
   if (!std::cout) {
     return report_error("write error", std::strerror(output.write_error()));
   }
@@ -68,12 +67,12 @@ int dialogue_status(const input_buffer& input, const output_buffer& output, vect
 
 // The streams get their buffers back before these go, so that nothing
 // writes through a buffer that is gone.
-int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit) {
+int run_dialogue(input_buffer& input, output_buffer& output) {
   std::streambuf* const saved_input = install_input_buffer(std::cin, input);
   std::streambuf* const saved_output = std::cout.rdbuf(&output);
   int status = EXIT_FAILURE;
   try {
-    status = dialogue_status(input, output, unit);
+    status = dialogue_status(input, output);
   } catch (const std::bad_alloc&) {
     status = report_out_of_memory();
   }
@@ -87,8 +86,7 @@ int main() {
   try {
     input_buffer input({platform::read_standard_input});
     output_buffer output(platform::standard_output_writer());
-    // The CPU is asked once, here, which vector unit it has.
-    return run_dialogue(input, output, widest_vector_unit());
+    return run_dialogue(input, output);
   } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
     return report_out_of_memory();
   }

@@ -5,13 +5,11 @@
 
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "vector_units.h"
 
 // Holds the whole dialogue with std::cin reading through `input` and
 // std::cout writing through `output`, gives the streams back the buffers
-// they had, and returns the dialogue's exit status. The commands convert
-// numerals on the vector unit `unit`, which this CPU has. Running out of
-// memory ends the dialogue with a message.
-int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit);
+// they had, and returns the dialogue's exit status. Running out of memory
+// ends the dialogue with a message.
+int run_dialogue(input_buffer& input, output_buffer& output);
 
 #endif  // VALDREN_MAIN_H_

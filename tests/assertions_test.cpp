@@ -6,12 +6,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "binary_numerals.h"
 #include "byte_blocks.h"
 #include "diagnostics.h"
 #include "input_buffer.h"
 #include "lost_bytes.h"
+#include "numeral_scan.h"
 #include "numeral_writer.h"
 #include "output_buffer.h"
 
@@ -48,7 +49,7 @@ TEST(Assertions, ASinkWritesNoMoreThanItIsGiven) {
 }
 
 TEST(Assertions, KeysThatShiftHaveASignOfPlusOrMinus) {
-  EXPECT_DEATH(numeral_writer_for_key('*', 3, vector_unit::portable), "sign == '\\+'");
+  EXPECT_DEATH(numeral_writer_for_key('*', 3), "sign == '\\+'");
   EXPECT_DEATH(lost_codes_for_key('*', 3), "sign == '\\+'");
 }
 
@@ -56,12 +57,17 @@ TEST(Assertions, AWarningQuotesNoMoreThanItShows) {
   EXPECT_DEATH(warn_ignored_after_amount(std::string(quoted_size + 1, 'a'), true), "quoted_size");
 }
 
-TEST(Assertions, AScanEndsAfterItBegins) {
-  const std::string bytes = "  1 1";
+TEST(Assertions, AScanHasItsReadableBytesBefore) {
+  const std::string bytes = "       1 1";
+  EXPECT_DEATH(scannable(std::string_view(bytes).substr(6), bytes.data()), "too few readable");
+}
+
+TEST(Assertions, AScansRoomEndsAfterItBegins) {
+  const std::string bytes = "        1 1";
   char out[16];
-  EXPECT_DEATH(low_bytes_of_spaced_numerals(bytes.data() + 2, bytes.data(), out, out + 16,
-                                            vector_unit::portable),
-               "begin <= end");
+  EXPECT_DEATH(low_bytes_of_spaced_numerals(
+                   scannable(std::string_view(bytes).substr(7), bytes.data()), out + 2, out),
+               "out <= out_end");
 }
 
 }  // namespace
