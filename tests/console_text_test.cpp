@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -102,6 +103,30 @@ TEST(ConsoleText, ACharacterCutByTheEndWaitsForTheRest) {
   }
   for (const std::string broken : {"\xc0", "\xe0\x80", "\xf4\x90", "\xff"}) {
     EXPECT_EQ(utf16_of(broken).bytes_taken, broken.size()) << testing::PrintToString(broken);
+  }
+}
+
+// A Windows console hands over a line at a time; one of nothing but Ctrl-Z
+// ends the input, and any other is data.
+TEST(ConsoleText, OnlyALineOfCtrlZEndsConsoleInput) {
+  const struct {
+    std::string_view line;
+    bool ends;
+  } cases[] = {
+      {"\x1a\r\n", true},
+      {"\x1a\n", true},
+      {"\x1a", true},
+      {"a\x1a\r\n", false},
+      {"\x1a"
+       "a\r\n",
+       false},
+      {"\x1a\x1a\r\n", false},
+      {"\x1a \r\n", false},
+      {"\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ends_console_input(c.line), c.ends) << testing::PrintToString(c.line);
   }
 }
 
