@@ -44,7 +44,7 @@ char low_byte_of_digits_before(const char* stop, std::size_t length) {
 // than a space or a binary digit, after the numerals that end before that
 // byte.
 template <sixteen_byte_classes (*classes_of)(const char*)>
-numeral_scan spaced_numerals_by_sixteen_bytes(numeral_scan at, const char* end,
+numeral_scan spaced_numerals_by_sixteen_bytes(const numeral_scan& at, const char* end,
                                               const char* out_end) {
   const char* start = at.stop + 1;
   char* out = at.out;
@@ -71,23 +71,24 @@ numeral_scan spaced_numerals_by_sixteen_bytes(numeral_scan at, const char* end,
 
 }  // namespace
 
-numeral_scan scan_blocks_a_byte_at_a_time(numeral_scan at, const char* end, const char* out_end) {
+numeral_scan scan_blocks_a_byte_at_a_time(const numeral_scan& at, const char* end,
+                                          const char* out_end) {
   return spaced_numerals_by_sixteen_bytes<portable_lanes::classes_of_sixteen_bytes>(at, end,
                                                                                     out_end);
 }
 
-numeral_scan scan_blocks_in_lanes(numeral_scan at, const char* end, const char* out_end) {
+numeral_scan scan_blocks_in_lanes(const numeral_scan& at, const char* end, const char* out_end) {
   return spaced_numerals_by_sixteen_bytes<chosen_lanes::classes_of_sixteen_bytes>(at, end, out_end);
 }
 
 // The sixteen-byte scan goes on from the first block of sixty-four bytes
 // that AVX-512 leaves.
-numeral_scan scan_blocks_with_avx512(numeral_scan at, const char* end, const char* out_end) {
+numeral_scan scan_blocks_with_avx512(const numeral_scan& at, const char* end, const char* out_end) {
   return scan_blocks_in_lanes(avx512_low_bytes_of_clean_blocks(at, end, out_end), end, out_end);
 }
 
-numeral_scan low_bytes_of_spaced_numerals(scannable_bytes scanned, char* out, const char* out_end,
-                                          const numeral_kernels& kernels) {
+numeral_scan low_bytes_of_spaced_numerals(const scannable_bytes& scanned, char* out,
+                                          const char* out_end, const numeral_kernels& kernels) {
   assert(out <= out_end);
   const std::string_view bytes = scanned.bytes();
   if (std::endian::native != std::endian::little || bytes.empty() || bytes.front() != ' ') {

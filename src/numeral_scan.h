@@ -26,15 +26,16 @@ struct numeral_scan {
 // leaves as words. The bytes from the returned `out` to `out_end` may have
 // changed.
 numeral_scan low_bytes_of_spaced_numerals(
-    scannable_bytes scanned, char* out, const char* out_end,
+    const scannable_bytes& scanned, char* out, const char* out_end,
     const numeral_kernels& kernels = chosen_numeral_kernels());
 
 // The block scans that the table of each unit holds: from `at.block`, in
 // blocks of sixteen bytes, classed a byte at a time or with the lanes the
 // build chose, and with AVX-512 first over the blocks of sixty-four bytes
 // that hold nothing but such numerals.
-numeral_scan scan_blocks_a_byte_at_a_time(numeral_scan at, const char* end, const char* out_end);
-numeral_scan scan_blocks_in_lanes(numeral_scan at, const char* end, const char* out_end);
-numeral_scan scan_blocks_with_avx512(numeral_scan at, const char* end, const char* out_end);
+numeral_scan scan_blocks_a_byte_at_a_time(const numeral_scan& at, const char* end,
+                                          const char* out_end);
+numeral_scan scan_blocks_in_lanes(const numeral_scan& at, const char* end, const char* out_end);
+numeral_scan scan_blocks_with_avx512(const numeral_scan& at, const char* end, const char* out_end);
 
 #endif  // VALDREN_NUMERAL_SCAN_H_

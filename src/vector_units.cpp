@@ -1,6 +1,8 @@
 #include "vector_units.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "numeral_scan.h"
 #include "numerals_avx512.h"
@@ -16,10 +18,11 @@ static_assert(!avx512_kernels_built || chosen_lanes::unit == vector_unit::sse2);
 // check both. MSVC has no such builtin, so a build with it keeps to SSE2.
 bool has_avx512() {
 #if VALDREN_AVX512_KERNELS
-#define VALDREN_CPU_HAS(name) __builtin_cpu_supports(#name) != 0 &&
+#define VALDREN_CPU_HAS(name) __builtin_cpu_supports(#name),
   __builtin_cpu_init();
-  return VALDREN_AVX512_EXTENSIONS(VALDREN_CPU_HAS, VALDREN_CPU_HAS) true;
+  const int has[] = {VALDREN_AVX512_EXTENSIONS(VALDREN_CPU_HAS, VALDREN_CPU_HAS)};
 #undef VALDREN_CPU_HAS
+  return std::all_of(std::begin(has), std::end(has), [](int one) { return one != 0; });
 #else
   return false;
 #endif

@@ -34,7 +34,7 @@ struct numeral_kernels {
   vector_unit unit;
   // Decryption's scan of numerals one space apart, a block at a time, as
   // numeral_scan.h describes it.
-  numeral_scan (*scan_blocks)(numeral_scan at, const char* end, const char* out_end);
+  numeral_scan (*scan_blocks)(const numeral_scan& at, const char* end, const char* out_end);
   // Encryption's numerals of `blocks` blocks of sixteen bytes of text, as
   // numerals_avx512.h describes them, or nullptr on a unit that works them
   // out no faster than they are copied from a table.
