@@ -28,8 +28,8 @@ bool has_avx512() {
 #endif
 }
 
-// Only AVX-512 works encryption's numerals out faster than the table's
-// copies, so the other units copy them.
+// Encryption's numerals are worked out with AVX-512 alone; on the other
+// units each is copied from the writer's table.
 constexpr numeral_kernels portable_kernels{vector_unit::portable, scan_blocks_a_byte_at_a_time,
                                            nullptr, 0};
 constexpr numeral_kernels lane_kernels{chosen_lanes::unit, scan_blocks_in_lanes, nullptr, 0};
