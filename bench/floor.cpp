@@ -226,7 +226,7 @@ void encrypt() {
   fill_numerals(numerals, amount);
   // Asked once: the AVX-512 path takes keys whose numerals fit 15 digits.
   const bool on_avx512 =
-      widest_vector_unit() == vector_unit::avx512 && amount >= -256 && amount <= 32640;
+      chosen_numeral_kernels().unit == vector_unit::avx512 && amount >= -256 && amount <= 32640;
 
   // Room for a write's worth, and for sixteen numerals of sixteen bytes
   // past it, which the stores of their block stay within.
@@ -383,7 +383,7 @@ void decrypt() {
   const char* start = static_cast<const char*>(std::memchr(block + front, '\n', filled)) + 1;
   const char* end = block + front + filled;
   bool ended = false;
-  const bool on_avx512 = widest_vector_unit() == vector_unit::avx512;  // asked once
+  const bool on_avx512 = chosen_numeral_kernels().unit == vector_unit::avx512;  // asked once
   while (!ended) {
     start = convert(start, end, out, ended, on_avx512);
     if (ended) {

@@ -4,14 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "binary_numerals.h"
 #include "console_input.h"
+#include "numeral_scan.h"
 #include "redirected_console.h"
 
 namespace {
@@ -79,18 +82,19 @@ void BM_low_bytes_of_spaced_numerals(benchmark::State& state) {
     return;
   }
   state.SetLabel(std::string(vector_unit_name(unit)));
-  // The scan may read the seven bytes before its start.
-  std::string numerals(7, '1');
+  constexpr std::size_t before = scannable_bytes::readable_before;
+  std::string numerals(before, '1');
   for (const std::string& numeral : sample_numerals(1 << 15)) {
     numerals += ' ' + numeral;
   }
   numerals += " \n";
-  const char* const begin = numerals.data() + 7;
+  const scannable_bytes scanned_bytes =
+      scannable(std::string_view(numerals).substr(before), numerals.data());
   std::string out(numerals.size(), '\0');
   std::int64_t converted = 0;
   for (auto _ : state) {
     const numeral_scan scanned = low_bytes_of_spaced_numerals(
-        begin, numerals.data() + numerals.size(), out.data(), out.data() + out.size(), unit);
+        scanned_bytes, out.data(), out.data() + out.size(), numeral_kernels_on(unit));
     benchmark::DoNotOptimize(scanned);
     converted += scanned.out - out.data();
   }

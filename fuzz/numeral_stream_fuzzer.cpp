@@ -104,18 +104,18 @@ std::string long_input(std::string_view header, std::string_view rest, std::size
 // digits, which the stream must not take for its own.
 class piece_memory {
  public:
-  std::string_view copy(std::string_view piece) {
+  scannable_bytes copy(std::string_view piece) {
     std::unique_ptr<char[]>& memory = memory_[piece.size()];
     if (!memory) {
       memory.reset(new char[before + piece.size()]);
       std::memset(memory.get(), '1', before);
     }
     std::memcpy(memory.get() + before, piece.data(), piece.size());
-    return {memory.get() + before, piece.size()};
+    return scannable({memory.get() + before, piece.size()}, memory.get());
   }
 
  private:
-  static constexpr std::size_t before = input_buffer::readable_before;
+  static constexpr std::size_t before = scannable_bytes::readable_before;
   std::map<std::size_t, std::unique_ptr<char[]>> memory_;
 };
 
@@ -123,7 +123,7 @@ plain_decryption decrypt_in_pieces(std::string_view input, unsigned char shift, 
                                    vector_unit unit, piece_memory& memory) {
   redirected_console console("");
   numeral_stream stream = numeral_stream_for_shift(shift);
-  stream.unit = unit;
+  stream.kernels = &numeral_kernels_on(unit);
   for (std::size_t at = 0; at < input.size();) {
     const std::string_view piece = input.substr(at, sizes.size_of_next());
     decrypt_numerals(stream, memory.copy(piece));

@@ -1,7 +1,8 @@
-// Encrypts a text under any key, through the encrypt command on every
-// vector unit the CPU has, and requires exactly a plain formatting of each
-// shifted code as a binary numeral, and the warning that counts the bytes
-// shifted below 0 that won't come back.
+// Encrypts a text under any key, through the encrypt command, and through
+// the numeral writer on every vector unit the CPU has, and requires exactly
+// a plain formatting of each shifted code as a binary numeral, and the
+// count, and the command's warning, of the bytes shifted below 0 that won't
+// come back.
 //
 // Its bytes are a key and a text as key_and_text.h says. Where the text's
 // first byte has its top bit set, its first three bytes make the rest, the
@@ -28,6 +29,7 @@
 #include "cipher_commands.h"
 #include "dialogue_texts.h"
 #include "key_and_text.h"
+#include "numeral_writer.h"
 #include "output_buffer.h"
 #include "plain_readings.h"
 #include "redirected_console.h"
@@ -87,6 +89,27 @@ struct plain_numerals {
   }
 };
 
+[[noreturn]] void fail(std::string_view path, char sign, std::int32_t amount, std::size_t size,
+                       std::size_t piece_size) {
+  std::fprintf(stderr,
+               "%s, key %c %d, %zu bytes of text written in pieces of %zu: the numerals or the "
+               "count of lost bytes differ\n",
+               std::string(path).c_str(), sign, amount, size, piece_size);
+  std::abort();
+}
+
+// The numerals of `text` as the writer writes them on `unit`, in pieces of
+// `piece_size` bytes, and its count of lost bytes.
+std::uint64_t write_on(vector_unit unit, char sign, std::int32_t amount, std::string_view text,
+                       std::size_t piece_size) {
+  const numeral_writer_handle writer =
+      numeral_writer_for_key(sign, amount, numeral_kernels_on(unit));
+  for (std::size_t at = 0; at < text.size(); at += piece_size) {
+    write_numerals(*writer, text.substr(at, piece_size));
+  }
+  return finish_numerals(*writer);
+}
+
 bool plainly_lost(char sign, std::int32_t amount, char byte) {
   const long long code = static_cast<signed char>(byte);
   const long long shifted = sign == '+' ? code + amount : code - amount;
@@ -111,28 +134,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [text, piece_size] = text_of(fuzzed->text);
 
   plain_numerals numerals{sign, amount};
-  std::string expected_output = encrypt_key_prompt + encrypt_text_prompt;
-  long long lost = 0;
+  std::string expected_numerals;
+  std::uint64_t lost = 0;
   for (const char byte : text) {
-    expected_output += numerals.of(byte);
+    expected_numerals += numerals.of(byte);
     lost += plainly_lost(sign, amount, byte) ? 1 : 0;
   }
-  expected_output += line_end;
   const std::string expected_errors =
       lost == 0 ? "" : lost_warning(std::to_string(lost) + (lost == 1 ? " byte" : " bytes"));
-
-  for (const vector_unit unit : vector_units_here()) {
+  {
     redirected_console console(
         std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
         redirected_console::whole, piece_size, "\n");
-    encryption_word_of_ASCII(unit);
-    if (console.output() != expected_output || console.errors() != expected_errors) {
-      std::fprintf(stderr,
-                   "%s, key %c %d, %zu bytes of text read in pieces of %zu: the numerals or the "
-                   "warning differ\n",
-                   std::string(vector_unit_name(unit)).c_str(), sign, amount, text.size(),
-                   piece_size);
-      std::abort();
+    encryption_word_of_ASCII();
+    if (console.output() !=
+            encrypt_key_prompt + encrypt_text_prompt + expected_numerals + line_end ||
+        console.errors() != expected_errors) {
+      fail("the encrypt command", sign, amount, text.size(), piece_size);
+    }
+  }
+  for (const vector_unit unit : vector_units_here()) {
+    redirected_console console("");
+    if (write_on(unit, sign, amount, text, piece_size) != lost ||
+        console.output() != expected_numerals) {
+      fail(vector_unit_name(unit), sign, amount, text.size(), piece_size);
     }
   }
   return 0;

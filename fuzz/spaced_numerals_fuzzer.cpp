@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "binary_numerals.h"
+#include "numeral_scan.h"
 #include "plain_spaced_numerals.h"
 #include "vector_units.h"
 
@@ -27,12 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
+// `bytes` has the scan's readable bytes before it.
 void scan_and_compare(const char* bytes, std::size_t count, std::size_t room) {
   const plain_scan expected = scan_plainly(bytes, count, room);
   const std::unique_ptr<char[]> out(new char[room]);
   for (const vector_unit unit : vector_units_here()) {
-    const numeral_scan scanned =
-        low_bytes_of_spaced_numerals(bytes, bytes + count, out.get(), out.get() + room, unit);
+    const numeral_scan scanned = low_bytes_of_spaced_numerals(
+        scannable({bytes, count}, bytes - scannable_bytes::readable_before), out.get(),
+        out.get() + room, numeral_kernels_on(unit));
     const auto stop = static_cast<std::size_t>(scanned.stop - bytes);
     const std::string low_bytes(out.get(), scanned.out);
     if (stop != expected.stop || low_bytes != expected.low_bytes) {
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::size_t count = size - 1;
-  constexpr std::size_t before = 7;
+  constexpr std::size_t before = scannable_bytes::readable_before;
   const std::unique_ptr<char[]> readable(new char[before + count]);
   std::memset(readable.get(), '1', before);
   std::memcpy(readable.get() + before, data + 1, count);

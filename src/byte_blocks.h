@@ -1,6 +1,6 @@
-// Bytes whose number is known only once they end, such as a long line or the
-// low bytes of a list of numerals, kept in blocks that double in size up to a
-// limit, so that none is copied to make room.
+// Bytes whose number is known only once they end, the low bytes of a list of
+// numerals, kept in blocks that double in size up to a limit, so that none
+// is copied to make room.
 #ifndef VALDREN_BYTE_BLOCKS_H_
 #define VALDREN_BYTE_BLOCKS_H_
 
@@ -40,6 +40,10 @@ class byte_blocks {
     *next_++ = byte;
   }
   std::size_t size() const;
+  // Every block but the last is full, so only a first block can hold none.
+  bool empty() const {
+    return blocks_.empty() || (blocks_.size() == 1 && next_ == blocks_.front().get());
+  }
 
   // Room at the end to write bytes into, at least one byte; commit(`count`)
   // keeps the first `count` bytes written there.

@@ -22,10 +22,10 @@ bool shifts(const shift_key& key) {
 // its bytes won't decrypt back. The text may be as long as the input, and
 // nothing in a byte's numeral depends on the bytes after it, so it is
 // encrypted as it arrives.
-std::uint64_t encrypt_text_line(const shift_key& key, vector_unit unit) {
-  numeral_writer writer = numeral_writer_for_key(key.sign, key.amount, unit);
-  read_line_in_pieces([&writer](std::string_view piece) { write_numerals(writer, piece); });
-  return finish_numerals(writer);
+std::uint64_t encrypt_text_line(const shift_key& key) {
+  const numeral_writer_handle writer = numeral_writer_for_key(key.sign, key.amount);
+  read_line_in_pieces([&writer](std::string_view piece) { write_numerals(*writer, piece); });
+  return finish_numerals(*writer);
 }
 
 // Tells that the key can't encrypt, once the text line turns out to have a
@@ -39,17 +39,10 @@ void refuse_text_line() {
   });
 }
 
-// What to add to a byte, modulo 256, to undo the key. Only the amount's low
-// eight bits matter, so no amount can overflow.
+// What to add to a byte, modulo 256, to undo the key: nothing for a key
+// that doesn't shift.
 unsigned char undoing_shift(const shift_key& key) {
-  const auto low_bits = static_cast<unsigned char>(key.amount);
-  if (key.sign == '-') {
-    return low_bits;
-  }
-  if (key.sign == '+') {
-    return static_cast<unsigned char>(-low_bits);
-  }
-  return 0;
+  return shifts(key) ? static_cast<unsigned char>(-shift_of(key.sign, key.amount)) : 0;
 }
 
 void report_amount_fault(amount_fault fault) {
@@ -61,7 +54,7 @@ void report_amount_fault(amount_fault fault) {
 
 }  // namespace
 
-amount_fault encryption_word_of_ASCII(vector_unit unit) {
+amount_fault encryption_word_of_ASCII() {
   std::cout
       << "Please enter the encryption key (type '-' or '+' followed by space and the number): ";
   const shift_key key = read_shift_key();
@@ -69,7 +62,7 @@ amount_fault encryption_word_of_ASCII(vector_unit unit) {
   const dropped_text after_amount = discard_rest_of_line();
   std::uint64_t lost = 0;
   if (shifts(key)) {
-    lost = encrypt_text_line(key, unit);
+    lost = encrypt_text_line(key);
   } else {
     refuse_text_line();
   }
@@ -85,13 +78,13 @@ amount_fault encryption_word_of_ASCII(vector_unit unit) {
   return key.fault;
 }
 
-amount_fault decrypt_word_of_ASCII(vector_unit unit) {
+amount_fault decrypt_word_of_ASCII() {
   std::cout << "Please enter the encrypted binary numbers separated by spaces:";
-  numeral_list list = read_numerals_on_one_line(unit);
+  numeral_list list = read_numerals_on_one_line();
   std::cout << "Please enter the decrypt key (type '-' or '+' followed by space and the number): ";
   discard_rest_of_line();
   const shift_key key = read_shift_key();
-  const bool has_bytes = list.low_bytes.size() != 0;
+  const bool has_bytes = !list.low_bytes.empty();
   write_shifted(list, undoing_shift(key));
   std::cout << end_line;
 

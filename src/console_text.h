@@ -22,6 +22,12 @@ constexpr bool opens_utf16_pair(char16_t unit) {
   return unit >= 0xD800 && unit < 0xDC00;
 }
 
+// Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
+// with which a Windows console's user ends input.
+inline bool ends_console_input(std::string_view line) {
+  return line == "\x1a\r\n" || line == "\x1a\n" || line == "\x1a";
+}
+
 // Writes `units` as UTF-8 at `into`, which has room for utf8_room of their
 // count, and returns how many bytes it wrote. A unit of a pair without its
 // other half becomes U+FFFD.

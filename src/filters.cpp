@@ -11,6 +11,7 @@
 #include "line_ends.h"
 #include "numeral_stream.h"
 #include "numeral_writer.h"
+#include "shift_key.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 // out what it holds before an error is told, so that the error follows
 // the output of the sources before it.
 struct stream_taker {
-  std::function<void(std::string_view piece)> take_piece;
+  std::function<void(const scannable_bytes& piece)> take_piece;
   std::function<void()> write_held;
 };
 
@@ -43,9 +44,9 @@ bool read_source(const std::string& name, const filter_sources& sources,
     input_buffer input({std::move(file.read)}, input_buffer::default_block_size,
                        from_standard_input ? sources.standard_input_line_end : "\n");
     while (std::cout && input.refill()) {
-      const std::string_view piece = input.unread();
+      const scannable_bytes piece = input.unread_to_scan();
       taker.take_piece(piece);
-      input.consume(piece.size());
+      input.consume(piece.bytes().size());
     }
     if (input.read_error() == 0) {
       return true;
@@ -81,13 +82,13 @@ int write_error(const output_buffer& output) {
 }
 
 int encrypt(const filter_request& request, const filter_sources& sources,
-            const output_buffer& output, vector_unit unit) {
-  numeral_writer writer = numeral_writer_for_key(request.sign, request.amount, unit);
-  const bool all_read =
-      read_sources(request, sources,
-                   {[&writer](std::string_view piece) { write_numerals(writer, piece); },
-                    [&writer] { finish_numerals(writer); }});
-  const std::uint64_t lost = finish_numerals(writer);
+            const output_buffer& output) {
+  const numeral_writer_handle writer = numeral_writer_for_key(request.sign, request.amount);
+  const bool all_read = read_sources(
+      request, sources,
+      {[&writer](const scannable_bytes& piece) { write_numerals(*writer, piece.bytes()); },
+       [&writer] { finish_numerals(*writer); }});
+  const std::uint64_t lost = finish_numerals(*writer);
   std::cout << end_line;
   if (!std::cout) {
     return write_error(output);
@@ -98,19 +99,17 @@ int encrypt(const filter_request& request, const filter_sources& sources,
   return all_read ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-// What to add to a byte, modulo 256, to undo the key: only the amount's low
-// eight bits matter.
+// What to add to a byte, modulo 256, to undo the key.
 unsigned char undoing_shift(const filter_request& request) {
-  const auto low_bits = static_cast<unsigned char>(request.amount);
-  return request.sign == '-' ? low_bits : static_cast<unsigned char>(-low_bits);
+  return static_cast<unsigned char>(-shift_of(request.sign, request.amount));
 }
 
 int decrypt(const filter_request& request, const filter_sources& sources,
             const output_buffer& output) {
   numeral_stream stream = numeral_stream_for_shift(undoing_shift(request));
-  const bool all_read =
-      read_sources(request, sources,
-                   {[&stream](std::string_view piece) { decrypt_numerals(stream, piece); }, [] {}});
+  const bool all_read = read_sources(
+      request, sources,
+      {[&stream](const scannable_bytes& piece) { decrypt_numerals(stream, piece); }, [] {}});
   const numeral_stream_end end = finish_decrypting(stream);
   std::cout.flush();
   if (!std::cout) {
@@ -137,13 +136,13 @@ filter_sources system_sources() {
 
 // The stream gets its buffer back before `output` goes, so that nothing
 // writes through a buffer that is gone.
-int run_filter(const filter_request& request, const filter_sources& sources, output_buffer& output,
-               vector_unit unit) {
+int run_filter(const filter_request& request, const filter_sources& sources,
+               output_buffer& output) {
   assert((request.sign == '+' || request.sign == '-') && !request.files.empty());
   std::streambuf* const saved_output = std::cout.rdbuf(&output);
   int status = EXIT_FAILURE;
   try {
-    status = request.command == filter_command::encrypt ? encrypt(request, sources, output, unit)
+    status = request.command == filter_command::encrypt ? encrypt(request, sources, output)
                                                         : decrypt(request, sources, output);
   } catch (const std::bad_alloc&) {
     status = report_out_of_memory();

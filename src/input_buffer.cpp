@@ -8,11 +8,11 @@
 
 input_buffer::input_buffer(input_source source, std::size_t block_size, std::string_view line_end)
     : source_(std::move(source)),
-      memory_(new char[readable_before + block_size + 1]),
-      block_(memory_.get() + readable_before),
+      memory_(new char[before_block + block_size + 1]),
+      block_(memory_.get() + before_block),
       block_size_(block_size),
       folds_crlf_(line_end == "\r\n") {
-  std::fill_n(memory_.get(), readable_before, '\0');
+  std::fill_n(memory_.get(), before_block, '\0');
   setg(block_, block_, block_);
 }
 

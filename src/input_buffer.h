@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform.h"
+#include "scannable_bytes.h"
 
 // Where input comes from.
 struct input_source {
@@ -33,11 +34,9 @@ class input_buffer final : public std::streambuf {
   explicit input_buffer(input_source source, std::size_t block_size = default_block_size,
                         std::string_view line_end = platform::text_line_end);
 
-  // What has been read from the source and not yet taken. The bytes before
-  // it are readable, at least this many, so that a scan may load eight
-  // bytes that end anywhere in it.
-  static constexpr std::size_t readable_before = 8;
+  // What has been read from the source and not yet taken.
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+  scannable_bytes unread_to_scan() const { return scannable(unread(), memory_.get()); }
   // Takes `count` bytes of what is unread.
   void consume(std::size_t count) {
     assert(count <= static_cast<std::size_t>(egptr() - gptr()));
@@ -60,8 +59,12 @@ class input_buffer final : public std::streambuf {
   // read.
   std::size_t read_block();
 
+  // Those a scan reads before, rounded up to a word.
+  static constexpr std::size_t before_block = 8;
+  static_assert(before_block >= scannable_bytes::readable_before);
+
   input_source source_;
-  // The block, after readable_before bytes of zeros, and one byte more than
+  // The block, after `before_block` bytes of zeros, and one byte more than
   // a block, for a CR held back from the read before, since only the next
   // byte tells whether a line feed follows it.
   std::unique_ptr<char[]> memory_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "byte_lanes.h"
+#include "shift_key.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ std::uint64_t sum_of_lanes(std::uint64_t lanes) {
 }  // namespace
 
 lost_codes lost_codes_for_key(char sign, int amount) {
-  assert(sign == '+' || sign == '-');
-  // What the key adds to a code, wider than int so that no amount overflows.
-  const long long shift = sign == '-' ? -static_cast<long long>(amount) : amount;
+  const long long shift = shift_of(sign, amount);
   const auto below = static_cast<int>(std::clamp(-shift, -128LL, 128LL));
   // The code that the key shifts to a multiple of 256, which 0 decrypts to.
   const long long residue = -shift & 0xFF;

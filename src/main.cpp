@@ -24,13 +24,12 @@
 #include "line_ends.h"
 #include "platform.h"
 #include "shift_key.h"
-#include "vector_units.h"
 
 namespace {
 
 // Returns why a key amount couldn't be read, if one couldn't. Such an amount
 // fails the input, so the command that read it is the last to run.
-amount_fault run_command_loop(vector_unit unit) {
+amount_fault run_command_loop() {
   std::cout << "Welcome to Valdren." << end_line
             << "Due to voice recognition reasons, this product cannot use Chinese." << end_line
             << "So, may I ask if you need to encrypt or decrypt?" << end_line;
@@ -43,9 +42,9 @@ amount_fault run_command_loop(vector_unit unit) {
       break;  // input has ended or failed: no more words will come
     }
     if (command == "encrypt") {
-      fault = encryption_word_of_ASCII(unit);
+      fault = encryption_word_of_ASCII();
     } else if (command == "decrypt") {
-      fault = decrypt_word_of_ASCII(unit);
+      fault = decrypt_word_of_ASCII();
     }
     std::cout << "You can type 'encrypt' or 'decrypt' or 'exit'" << end_line;
   }
@@ -54,8 +53,8 @@ amount_fault run_command_loop(vector_unit unit) {
 
 // Input that ends is a normal end; input that fails is not, and neither is a
 // key amount that couldn't be read, since the commands after it were skipped.
-int dialogue_status(const input_buffer& input, const output_buffer& output, vector_unit unit) {
-  const amount_fault fault = run_command_loop(unit);
+int dialogue_status(const input_buffer& input, const output_buffer& output) {
+  const amount_fault fault = run_command_loop();
   if (!std::cout) {
     return report_error("write error", std::strerror(output.write_error()));
   }
@@ -74,12 +73,12 @@ int dialogue_status(const input_buffer& input, const output_buffer& output, vect
 
 // The streams get their buffers back before these go, so that nothing
 // writes through a buffer that is gone.
-int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit) {
+int run_dialogue(input_buffer& input, output_buffer& output) {
   std::streambuf* const saved_input = install_input_buffer(std::cin, input);
   std::streambuf* const saved_output = std::cout.rdbuf(&output);
   int status = EXIT_FAILURE;
   try {
-    status = dialogue_status(input, output, unit);
+    status = dialogue_status(input, output);
   } catch (const std::bad_alloc&) {
     status = report_out_of_memory();
   }
@@ -125,19 +124,19 @@ int report_usage_fault(const command_line& line) {
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& arguments, const filter_sources& sources,
-                     output_buffer& output, vector_unit unit) {
+                     output_buffer& output) {
   const command_line line = parse_command_line(arguments);
   switch (line.action) {
     case program_action::dialogue: {
       input_buffer input({sources.open_standard_input().read});
-      return run_dialogue(input, output, unit);
+      return run_dialogue(input, output);
     }
     case program_action::help:
       return show_lines(usage_lines(), output);
     case program_action::version:
       return show_lines({version_line()}, output);
     case program_action::filter:
-      return run_filter(line.filter, sources, output, unit);
+      return run_filter(line.filter, sources, output);
     case program_action::usage_error:
       break;
   }
@@ -154,9 +153,7 @@ int run_on_standard_streams(int argc, char** argv) {
   int status = EXIT_FAILURE;
   try {
     output_buffer output(platform::standard_output_writer());
-    // The CPU is asked once, here, which vector unit it has.
-    status = run_command_line(platform::program_arguments(argc, argv), system_sources(), output,
-                              widest_vector_unit());
+    status = run_command_line(platform::program_arguments(argc, argv), system_sources(), output);
   } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
     status = report_out_of_memory();
   }

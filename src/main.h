@@ -10,20 +10,18 @@
 #include "filters.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "vector_units.h"
 
 // Holds the whole dialogue with std::cin reading through `input` and
 // std::cout writing through `output`, gives the streams back the buffers
-// they had, and returns the dialogue's exit status. The commands convert
-// numerals on the vector unit `unit`, which this CPU has. Running out of
-// memory ends the dialogue with a message.
-int run_dialogue(input_buffer& input, output_buffer& output, vector_unit unit);
+// they had, and returns the dialogue's exit status. Running out of memory
+// ends the dialogue with a message.
+int run_dialogue(input_buffer& input, output_buffer& output);
 
 // Does what `arguments`, those after the program's name, ask for, with
 // standard input and the files from `sources` and std::cout writing
 // through `output`, and returns the exit status: without arguments, holds
 // the dialogue over standard input.
 int run_command_line(const std::vector<std::string>& arguments, const filter_sources& sources,
-                     output_buffer& output, vector_unit unit);
+                     output_buffer& output);
 
 #endif  // VALDREN_MAIN_H_

@@ -12,6 +12,7 @@
 #include "console_input.h"
 #include "diagnostics.h"
 #include "input_buffer.h"
+#include "numeral_scan.h"
 
 namespace {
 
@@ -28,20 +29,19 @@ void add_word(numeral_list& list, std::string word) {
 
 // Converts the numerals that lie whole at the start of what `input` holds,
 // and tells whether there were any.
-bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes, vector_unit unit) {
-  static_assert(input_buffer::readable_before >= 7, "the scan reads seven bytes before its start");
-  const std::string_view unread = input.unread();
+bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes) {
+  const scannable_bytes unread = input.unread_to_scan();
   const std::span<char> room = low_bytes.room();
-  const numeral_scan scanned = low_bytes_of_spaced_numerals(
-      unread.data(), unread.data() + unread.size(), room.data(), room.data() + room.size(), unit);
+  const numeral_scan scanned =
+      low_bytes_of_spaced_numerals(unread, room.data(), room.data() + room.size());
   // Taken as the word read would take them, the numerals leave the stream's
   // state as it is, but only while the stream is good (a word that ran into
   // the end of input leaves nothing here) and a byte that ends a word
   // follows them.
-  assert(std::cin.good() || unread.empty());
-  assert(scanned.stop == unread.data() ||
-         (scanned.stop != unread.data() + unread.size() && *scanned.stop == ' '));
-  input.consume(static_cast<std::size_t>(scanned.stop - unread.data()));
+  assert(std::cin.good() || unread.bytes().empty());
+  assert(scanned.stop == unread.bytes().data() ||
+         (scanned.stop != unread.bytes().data() + unread.bytes().size() && *scanned.stop == ' '));
+  input.consume(static_cast<std::size_t>(scanned.stop - unread.bytes().data()));
   low_bytes.commit(static_cast<std::size_t>(scanned.out - room.data()));
   return scanned.out != room.data();
 }
@@ -49,10 +49,10 @@ bool take_numerals_in_place(input_buffer& input, byte_blocks& low_bytes, vector_
 // Numerals mostly stand a single space apart, as encryption writes them.
 // Those that lie whole in the input buffer are converted where they lie, and
 // each other step goes through the word read, as if all did.
-void read_rest_of_line_of_numerals(numeral_list& list, vector_unit unit) {
+void read_rest_of_line_of_numerals(numeral_list& list) {
   input_buffer* const input = program_input();
   for (;;) {
-    if (input != nullptr && take_numerals_in_place(*input, list.low_bytes, unit)) {
+    if (input != nullptr && take_numerals_in_place(*input, list.low_bytes)) {
       continue;
     }
     if (!line_has_another_word()) {
@@ -64,14 +64,14 @@ void read_rest_of_line_of_numerals(numeral_list& list, vector_unit unit) {
 
 }  // namespace
 
-numeral_list read_numerals_on_one_line(vector_unit unit) {
+numeral_list read_numerals_on_one_line() {
   numeral_list list;
   // Only a failed read gives an empty word, so the stream's state says
   // whether one came.
   std::string first = short_input_string_word();
   if (!std::cin.fail()) {
     add_word(list, std::move(first));
-    read_rest_of_line_of_numerals(list, unit);
+    read_rest_of_line_of_numerals(list);
   }
   return list;
 }

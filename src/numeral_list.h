@@ -8,7 +8,6 @@
 #include <string>
 
 #include "byte_blocks.h"
-#include "vector_units.h"
 
 // Only a value's low eight bits reach the output, so they are all the list
 // keeps: one byte per numeral.
@@ -24,9 +23,8 @@ struct numeral_list {
 // Reads the numerals of one line, the first of them past any line ends,
 // with short_input_string_word, each converted with Binary_to_Decimal; or
 // none, where the input has ended or failed. Numerals one space apart are
-// converted where they lie, on the vector unit `unit`. The line feed that
-// ends the line stays unread.
-numeral_list read_numerals_on_one_line(vector_unit unit);
+// converted where they lie. The line feed that ends the line stays unread.
+numeral_list read_numerals_on_one_line();
 
 // Writes each byte of `list`, `shift` added modulo 256, and gives back the
 // memory that held it as it goes.

@@ -6,7 +6,7 @@
 
 #include "binary_numerals.h"
 #include "diagnostics.h"
-#include "input_buffer.h"
+#include "numeral_scan.h"
 #include "white_space.h"
 
 namespace {
@@ -109,8 +109,8 @@ const char* take_word(numeral_stream& stream, const char* at, const char* end) {
 // Converts the numerals one space apart from the space at `at` on where they
 // lie, as encryption writes them, writing runs as they fill, and returns
 // the space before the first it leaves.
-const char* take_spaced_numerals(numeral_stream& stream, const char* at, const char* end) {
-  static_assert(input_buffer::readable_before >= 7, "the scan reads seven bytes before its start");
+const char* take_spaced_numerals(numeral_stream& stream, const scannable_bytes& piece,
+                                 const char* at) {
   assert(*at == ' ' && !stream.in_word);
   char* const run_end = stream.run.get() + numeral_stream::run_size;
   for (;;) {
@@ -118,7 +118,8 @@ const char* take_spaced_numerals(numeral_stream& stream, const char* at, const c
       write_run(stream);
     }
     char* const out = stream.run.get() + stream.run_held;
-    const numeral_scan scanned = low_bytes_of_spaced_numerals(at, end, out, run_end, stream.unit);
+    const numeral_scan scanned =
+        low_bytes_of_spaced_numerals(piece.from(at), out, run_end, *stream.kernels);
     assert(scanned.stop >= at && scanned.stop < end && *scanned.stop == ' ');
     assert(scanned.out >= out && scanned.out <= run_end);
     stream.run_held += static_cast<std::size_t>(scanned.out - out);
@@ -135,21 +136,21 @@ const char* take_spaced_numerals(numeral_stream& stream, const char* at, const c
 numeral_stream numeral_stream_for_shift(unsigned char undoing_shift) {
   numeral_stream stream;
   stream.undoing_shift = undoing_shift;
-  stream.unit = widest_vector_unit();
+  stream.kernels = &chosen_numeral_kernels();
   stream.run.reset(new char[numeral_stream::run_size]);
   return stream;
 }
 
-void decrypt_numerals(numeral_stream& stream, std::string_view piece) {
-  assert(stream.run != nullptr && !stream.finished);
-  const char* at = piece.data();
-  const char* const end = at + piece.size();
+void decrypt_numerals(numeral_stream& stream, const scannable_bytes& piece) {
+  assert(stream.run != nullptr && stream.kernels != nullptr && !stream.finished);
+  const char* at = piece.bytes().data();
+  const char* const end = at + piece.bytes().size();
   if (stream.in_word && at != end) {
     at = take_word_part(stream, at, end);
   }
   while (at != end) {
     if (*at == ' ') {
-      at = take_spaced_numerals(stream, at, end);
+      at = take_spaced_numerals(stream, piece, at);
     }
     at = take_word(stream, at, end);
   }

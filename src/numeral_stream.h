@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "scannable_bytes.h"
 #include "vector_units.h"
 
 // What one piece hands the next: the numeral that reached its end, the words
@@ -20,9 +21,9 @@ struct numeral_stream {
   static constexpr std::size_t run_size = std::size_t{64} * 1024;
 
   unsigned char undoing_shift = 0;
-  // Numerals one space apart are converted on this unit, which this CPU
-  // has; numeral_stream_for_shift chooses the widest.
-  vector_unit unit = vector_unit::portable;
+  // Numerals one space apart are converted with these kernels, of a unit
+  // this CPU has; numeral_stream_for_shift chooses the widest's.
+  const numeral_kernels* kernels = nullptr;
 
   // The numeral that reached the end of the piece before: the low eight bits
   // of its value so far, whether it held a byte other than 0 and 1, and its
@@ -45,10 +46,8 @@ numeral_stream numeral_stream_for_shift(unsigned char undoing_shift);
 
 // Decrypts every numeral that ends in `piece`, the bytes after those of the
 // pieces before it, and writes their bytes to std::cout; a numeral that
-// reaches the piece's end is carried into the next piece. `piece` lies in an
-// input_buffer's block, so the bytes before it are readable
-// (input_buffer::readable_before).
-void decrypt_numerals(numeral_stream& stream, std::string_view piece);
+// reaches the piece's end is carried into the next piece.
+void decrypt_numerals(numeral_stream& stream, const scannable_bytes& piece);
 
 struct numeral_stream_end {
   std::uint64_t not_numerals;

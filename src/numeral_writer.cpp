@@ -1,14 +1,44 @@
 #include "numeral_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "binary_numerals.h"
-#include "numerals_avx512.h"
+#include "lost_bytes.h"
 #include "output_buffer.h"
+#include "shift_key.h"
+
+// The longest entry: 32 binary digits, since a code shifted by any int
+// amount stays below 2^32, and the space after them.
+constexpr std::size_t numeral_capacity = 40;
+
+struct numeral_entry {
+  std::array<char, numeral_capacity> bytes;
+  std::size_t size;  // of the numeral and its space
+};
+
+struct numeral_writer {
+  std::array<numeral_entry, 256> entries;
+  // How many bytes of an entry are copied for each byte of text: at least
+  // the longest numeral and its space.
+  std::size_t copied_width;
+  const numeral_kernels* kernels;
+  // What the key adds to a code, within -256 and 32640, where no numeral
+  // has more than fifteen digits, for a kernel to work them out.
+  int narrow_shift;
+  lost_codes lost;
+  // The numerals not yet written.
+  std::unique_ptr<char[]> chunk;
+  std::size_t used = 0;
+  std::uint64_t lost_count = 0;  // in the texts written
+  bool writing = true;           // until standard output fails
+};
 
 namespace {
 
@@ -42,19 +72,18 @@ char* put_numeral(char* out, long long value) {
 
 // Under one key every byte value has one numeral, so each is worked out once
 // per command rather than once per byte of a text that may be very long.
-void fill_entries(std::array<numeral_entry, 256>& entries, char sign, int amount,
-                  [[maybe_unused]] const lost_codes& lost) {
-  for (std::size_t byte = 0; byte < entries.size(); ++byte) {
+void fill_entries(numeral_writer& writer, long long shift) {
+  for (std::size_t byte = 0; byte < writer.entries.size(); ++byte) {
     // A byte's code is its value as a signed 8-bit number, as intended here.
     const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
-    // Wider than int, so that no amount can overflow.
-    const long long shifted = sign == '-' ? code - amount : code + amount;
-    char* const begin = entries[byte].bytes.data();
+    const long long shifted = code + shift;
+    numeral_entry& entry = writer.entries[byte];
+    char* const begin = entry.bytes.data();
     char* end = put_numeral(begin, shifted);
     *end++ = ' ';
-    entries[byte].size = static_cast<std::size_t>(end - begin);
+    entry.size = static_cast<std::size_t>(end - begin);
     // A numeral 0 decrypts to the byte whose code was shifted to 0.
-    assert(is_lost(static_cast<int>(code), lost) == (shifted < 0 && shifted % 256 != 0));
+    assert(is_lost(static_cast<int>(code), writer.lost) == (shifted < 0 && shifted % 256 != 0));
   }
 }
 
@@ -99,21 +128,22 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
 // took 1.6x as long to encrypt with the widest copy.
 constexpr std::size_t narrow_width = 16;
 
-// Sixteen bytes of text at a time, their numerals worked out on the vector
-// unit rather than copied from the table, while sixteen are left; enough
+// Sixteen bytes of text at a time, their numerals worked out by the unit's
+// kernel rather than copied from the table, while sixteen are left; enough
 // blocks at once to fill the chunk, whose room past its size takes what a
 // block may write over it. False once standard output has failed.
 bool add_numerals_by_sixteen_bytes(numeral_writer& writer, std::string_view& text) {
-  assert(writer.copied_width == narrow_width && writer.unit == vector_unit::avx512);
+  const numeral_kernels& kernels = *writer.kernels;
+  assert(writer.copied_width == narrow_width && kernels.numerals_of_sixteen_bytes != nullptr);
+  const std::size_t room = kernels.room_per_sixteen_bytes;
   char* const chunk = writer.chunk.get();
   std::size_t used = writer.used;
   while (text.size() >= 16) {
     assert(used < chunk_size);
-    const std::size_t blocks =
-        std::min(text.size() / 16, (chunk_size - used + avx512_numerals_per_sixteen_bytes - 1) /
-                                       avx512_numerals_per_sixteen_bytes);
+    const std::size_t blocks = std::min(text.size() / 16, (chunk_size - used + room - 1) / room);
     used = static_cast<std::size_t>(
-        avx512_numerals_of_text(text.data(), blocks, writer.narrow_shift, chunk + used) - chunk);
+        kernels.numerals_of_sixteen_bytes(text.data(), blocks, writer.narrow_shift, chunk + used) -
+        chunk);
     text.remove_prefix(16 * blocks);
     if (used >= chunk_size) {
       writer.used = used;
@@ -127,35 +157,33 @@ bool add_numerals_by_sixteen_bytes(numeral_writer& writer, std::string_view& tex
   return true;
 }
 
-// What a chunk needs past its size: a numeral copied whole, or the room a
-// vector unit's block needs, its stores included.
-std::size_t chunk_overhang(const numeral_writer& writer) {
-  if (writer.unit == vector_unit::avx512) {
-    return std::max(writer.copied_width, avx512_numerals_per_sixteen_bytes);
-  }
-  return writer.copied_width;
-}
-
 }  // namespace
 
-numeral_writer numeral_writer_for_key(char sign, int amount, vector_unit unit) {
-  assert(sign == '+' || sign == '-');
-  numeral_writer writer;
-  writer.unit = unit;
-  const long long shift = sign == '-' ? -static_cast<long long>(amount) : amount;
-  writer.narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
-  writer.lost = lost_codes_for_key(sign, amount);
-  fill_entries(writer.entries, sign, amount, writer.lost);
+void numeral_writer_release::operator()(numeral_writer* writer) const {
+  delete writer;
+}
+
+numeral_writer_handle numeral_writer_for_key(char sign, int amount,
+                                             const numeral_kernels& kernels) {
+  const long long shift = shift_of(sign, amount);
+  numeral_writer_handle writer(new numeral_writer);
+  writer->kernels = &kernels;
+  writer->narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
+  writer->lost = lost_codes_for_key(sign, amount);
+  fill_entries(*writer, shift);
+  const auto& entries = writer->entries;
   const bool all_narrow =
-      std::all_of(writer.entries.begin(), writer.entries.end(),
+      std::all_of(entries.begin(), entries.end(),
                   [](const numeral_entry& entry) { return entry.size <= narrow_width; });
-  writer.copied_width = all_narrow ? narrow_width : numeral_capacity;
-  assert(std::all_of(writer.entries.begin(), writer.entries.end(),
-                     [&writer](const numeral_entry& entry) {
-                       return entry.size >= 2 && entry.size <= writer.copied_width;
-                     }));
-  // Left as it comes: every byte written out is copied in first.
-  writer.chunk.reset(new char[chunk_size + chunk_overhang(writer)]);
+  writer->copied_width = all_narrow ? narrow_width : numeral_capacity;
+  assert(std::all_of(entries.begin(), entries.end(), [&writer](const numeral_entry& entry) {
+    return entry.size >= 2 && entry.size <= writer->copied_width;
+  }));
+  // Past its size, a chunk takes a numeral copied whole, or what a block of
+  // the kernel's may write. Left as it comes: every byte written out is
+  // copied in first.
+  writer->chunk.reset(
+      new char[chunk_size + std::max(writer->copied_width, kernels.room_per_sixteen_bytes)]);
   return writer;
 }
 
@@ -164,8 +192,8 @@ void write_numerals(numeral_writer& writer, std::string_view text) {
     return;
   }
   writer.lost_count += count_lost_bytes(text, writer.lost);
-  if (avx512_kernels_built && writer.unit == vector_unit::avx512 &&
-      writer.copied_width == narrow_width && !add_numerals_by_sixteen_bytes(writer, text)) {
+  if (writer.kernels->numerals_of_sixteen_bytes != nullptr && writer.copied_width == narrow_width &&
+      !add_numerals_by_sixteen_bytes(writer, text)) {
     return;
   }
   if (writer.copied_width == narrow_width) {

@@ -3,7 +3,9 @@
 #include <cassert>
 #include <cstdint>
 
-#if (defined(__x86_64__) || defined(_M_X64)) && defined(__GNUC__)
+#include "vector_units.h"
+
+#if VALDREN_AVX512_KERNELS
 
 // GCC 12 takes the undefined register that its intrinsics start some
 // results from for an uninitialized variable (fixed in GCC 13).
@@ -19,8 +21,11 @@
 
 // Each function that runs AVX-512 instructions says so to the compiler,
 // so that the rest of the program stays runnable on every x86-64 CPU.
+#define VALDREN_EXTENSION_NAME(name) #name
+#define VALDREN_NEXT_EXTENSION_NAME(name) "," #name
 #define VALDREN_AVX512 \
-  __attribute__((target("avx512f,avx512bw,avx512cd,avx512vbmi,avx512vbmi2,popcnt,bmi,bmi2")))
+  __attribute__((      \
+      target(VALDREN_AVX512_EXTENSIONS(VALDREN_EXTENSION_NAME, VALDREN_NEXT_EXTENSION_NAME))))
 
 namespace {
 
@@ -52,9 +57,9 @@ VALDREN_AVX512 __m512i place_in_sixteen() {
 // line 0.44x the time to decrypt from a file. The loop stays here, so
 // that its constants and the block before stay in registers: a call per
 // block took decryption 1.1x as long.
-VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char* end,
-                                                               const char* out_end) {
-  assert(at.start <= at.block);
+VALDREN_AVX512 numeral_scan avx512_low_bytes_of_clean_blocks(numeral_scan at, const char* end,
+                                                             const char* out_end) {
+  assert(at.stop < at.block);
   const __m512i lanes = lane_numbers();
   // Lane i - 1 of the ends, and lane 0 of the space before the block, in
   // one permute: inserting that space after took 1.07x the time.
@@ -78,7 +83,7 @@ VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at
     }
     // The space before each numeral: the end before it, or the one before
     // the block, kept within -64 so that the lengths fit in a byte.
-    const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(at.start - 1 - at.block, -64));
+    const auto previous = static_cast<char>(std::max<std::ptrdiff_t>(at.stop - at.block, -64));
     const __m512i ends = _mm512_maskz_compress_epi8(spaces, lanes);
     const __m512i lengths = _mm512_sub_epi8(
         _mm512_sub_epi8(ends,
@@ -112,7 +117,7 @@ VALDREN_AVX512 numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at
     }
     at.out += count;
     if (spaces != 0) {
-      at.start = at.block + 64 - std::countl_zero(spaces);
+      at.stop = at.block + 63 - std::countl_zero(spaces);
     }
     before = bytes;
   }
@@ -175,7 +180,7 @@ VALDREN_AVX512 char* avx512_numerals_of_text(const char* text, std::size_t block
 
 #else
 
-numeral_blocks avx512_low_bytes_of_clean_blocks(numeral_blocks at, const char*, const char*) {
+numeral_scan avx512_low_bytes_of_clean_blocks(numeral_scan at, const char*, const char*) {
   assert(false && "no AVX-512 kernels in this build");
   return at;
 }

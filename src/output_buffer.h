@@ -5,20 +5,20 @@
 #define VALDREN_OUTPUT_BUFFER_H_
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <streambuf>
 
-// Where output goes: writes up to `count` of `bytes` and returns how many, or -1
-// with errno set when the write failed.
-using output_sink = std::function<std::ptrdiff_t(const char* bytes, std::size_t count)>;
+#include "platform.h"
+
+// Where output goes: a writer as platform.h describes standard output's.
+using output_sink = platform::output_writer;
 
 // Once a write has failed, the buffer writes no more, and every write to it
 // fails.
 class output_buffer final : public std::streambuf {
  public:
-  // Encryption writes its result in chunks of this size, which go out
-  // whole.
+  // 256 KiB and 1 MiB writes were no faster to a file, and slower through
+  // pipes. A write of this size or more goes out whole, without a copy.
   static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
 
   explicit output_buffer(output_sink sink, std::size_t buffer_size = default_buffer_size);

@@ -31,12 +31,6 @@ void prepare_standard_streams();
 // room for six bytes at least.
 std::ptrdiff_t read_standard_input(char* into, std::size_t room);
 
-// Whether `line`, one read from a console, is a line of nothing but Ctrl-Z,
-// with which a Windows console's user ends input.
-inline bool ends_console_input(std::string_view line) {
-  return line == "\x1a\r\n" || line == "\x1a\n" || line == "\x1a";
-}
-
 // Writes up to `count` bytes to standard output and returns how many, or -1
 // with errno set when the write failed. A write that a signal interrupts is
 // tried again. A pipe whose reader has gone is EPIPE everywhere.

@@ -100,8 +100,8 @@ void fail_with(DWORD error) {
 // is read at once rather than kept for the next read.
 std::ptrdiff_t read_console(HANDLE input, char* into, std::size_t room) {
   assert(room >= 6);
-  // Room for every unit's three bytes, and for a unit more.
-  const std::size_t wanted = std::min(console_units, room / 3 - 1);
+  // Room for every unit's bytes, and for a unit more.
+  const std::size_t wanted = std::min(console_units, room / utf8_room(1) - 1);
   std::array<char16_t, console_units + 1> units;
   DWORD got = 0;
   // The console writes UTF-16 units, which the array holds as char16_t.
@@ -117,8 +117,8 @@ std::ptrdiff_t read_console(HANDLE input, char* into, std::size_t room) {
     }
     got += second;
   }
+  assert(utf8_room(got) <= room);
   const std::size_t size = utf8_of_utf16({units.data(), got}, into);
-  assert(size <= room);
   // A console has no end of input of its own; its user types a Ctrl-Z line.
   return ends_console_input({into, size}) ? 0 : static_cast<std::ptrdiff_t>(size);
 }

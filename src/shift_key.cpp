@@ -1,5 +1,6 @@
 #include "shift_key.h"
 
+#include <cassert>
 #include <iostream>
 
 #include "console_input.h"
@@ -16,4 +17,9 @@ shift_key read_shift_key() {
   }
   return {sign, amount, amount == 0 ? amount_fault::not_a_number : amount_fault::out_of_range,
           true};
+}
+
+long long shift_of(char sign, int amount) {
+  assert(sign == '+' || sign == '-');
+  return sign == '-' ? -static_cast<long long>(amount) : amount;
 }

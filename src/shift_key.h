@@ -16,6 +16,10 @@ struct shift_key {
   bool whole;
 };
 
+// What the key `sign`, '+' or '-', and `amount` adds to a byte's code,
+// wider than int so that no amount overflows it.
+long long shift_of(char sign, int amount);
+
 // Reads a key's sign with short_input_char and its amount with
 // short_input_int. An amount that runs into the end of input is just the end
 // of input, unless its digits were too many, and a read that fails because

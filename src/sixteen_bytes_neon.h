@@ -1,5 +1,5 @@
 // Sixteen bytes classed with NEON, which every arm64 CPU has. Included by
-// sixteen_bytes.h alone, where the build chooses it.
+// sixteen_bytes.h alone, where the compiler's target has it.
 #ifndef VALDREN_SIXTEEN_BYTES_NEON_H_
 #define VALDREN_SIXTEEN_BYTES_NEON_H_
 
@@ -10,6 +10,7 @@
 namespace neon_lanes {
 
 inline constexpr bool at_once = true;
+inline constexpr vector_unit unit = vector_unit::neon;
 
 // NEON has no instruction that gathers a bit from each lane, so each lane
 // keeps its own bit of a byte, and each half adds up into eight bits.

@@ -1,8 +1,8 @@
 // Sixteen bytes classed with SSE2, which every x86-64 CPU has. Included by
-// sixteen_bytes.h alone, where the build chooses it. On an Intel Xeon @
-// 2.00GHz (Skylake-SP), decrypting a 64 MiB line's numerals from a file
-// took 2.9x the processor time with the portable lanes (quartiles 2.8x to
-// 3.1x, 15 pairs).
+// sixteen_bytes.h alone, where the compiler's target has it. On an Intel
+// Xeon @ 2.00GHz (Skylake-SP), decrypting a 64 MiB line's numerals from a
+// file took 2.9x the processor time with the portable lanes (quartiles 2.8x
+// to 3.1x, 15 pairs).
 #ifndef VALDREN_SIXTEEN_BYTES_SSE2_H_
 #define VALDREN_SIXTEEN_BYTES_SSE2_H_
 
@@ -13,6 +13,7 @@
 namespace sse2_lanes {
 
 inline constexpr bool at_once = true;
+inline constexpr vector_unit unit = vector_unit::sse2;
 
 inline sixteen_byte_classes classes_of_sixteen_bytes(const char* bytes) {
   const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));

@@ -6,13 +6,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-#include "binary_numerals.h"
 #include "byte_blocks.h"
 #include "diagnostics.h"
 #include "filters.h"
 #include "input_buffer.h"
 #include "lost_bytes.h"
+#include "numeral_scan.h"
 #include "numeral_stream.h"
 #include "numeral_writer.h"
 #include "output_buffer.h"
@@ -23,10 +24,10 @@ TEST(Assertions, AFilterNeedsASignAndASource) {
   output_buffer output([](const char*, std::size_t count) { return std::ptrdiff_t(count); });
   filter_request request;
   request.files = {};
-  EXPECT_DEATH(run_filter(request, system_sources(), output, vector_unit::portable), "files.empty");
+  EXPECT_DEATH(run_filter(request, system_sources(), output), "files.empty");
   request.files = {"-"};
   request.sign = '*';
-  EXPECT_DEATH(run_filter(request, system_sources(), output, vector_unit::portable), "sign");
+  EXPECT_DEATH(run_filter(request, system_sources(), output), "sign");
 }
 
 TEST(Assertions, DrainNeedsAVisitThatTakesAByte) {
@@ -60,16 +61,21 @@ TEST(Assertions, ASinkWritesNoMoreThanItIsGiven) {
 }
 
 TEST(Assertions, KeysThatShiftHaveASignOfPlusOrMinus) {
-  EXPECT_DEATH(numeral_writer_for_key('*', 3, vector_unit::portable), "sign == '\\+'");
+  EXPECT_DEATH(numeral_writer_for_key('*', 3), "sign == '\\+'");
   EXPECT_DEATH(lost_codes_for_key('*', 3), "sign == '\\+'");
 }
 
 TEST(Assertions, ANumeralStreamIsMadeForItsShiftAndFinishedOnce) {
+  const std::string padded = "        1";
   numeral_stream unmade;
-  EXPECT_DEATH(decrypt_numerals(unmade, "1"), "run != nullptr");
+  EXPECT_DEATH(
+      decrypt_numerals(unmade, scannable(std::string_view(padded).substr(8), padded.data())),
+      "run != nullptr");
   numeral_stream stream = numeral_stream_for_shift(0);
   finish_decrypting(stream);
-  EXPECT_DEATH(decrypt_numerals(stream, "1"), "finished");
+  EXPECT_DEATH(
+      decrypt_numerals(stream, scannable(std::string_view(padded).substr(8), padded.data())),
+      "finished");
   EXPECT_DEATH(finish_decrypting(stream), "finished");
 }
 
@@ -77,12 +83,17 @@ TEST(Assertions, AWarningQuotesNoMoreThanItShows) {
   EXPECT_DEATH(warn_ignored_after_amount(std::string(quoted_size + 1, 'a'), true), "quoted_size");
 }
 
-TEST(Assertions, AScanEndsAfterItBegins) {
-  const std::string bytes = "  1 1";
+TEST(Assertions, AScanHasItsReadableBytesBefore) {
+  const std::string bytes = "       1 1";
+  EXPECT_DEATH(scannable(std::string_view(bytes).substr(6), bytes.data()), "too few readable");
+}
+
+TEST(Assertions, AScansRoomEndsAfterItBegins) {
+  const std::string bytes = "        1 1";
   char out[16];
-  EXPECT_DEATH(low_bytes_of_spaced_numerals(bytes.data() + 2, bytes.data(), out, out + 16,
-                                            vector_unit::portable),
-               "begin <= end");
+  EXPECT_DEATH(low_bytes_of_spaced_numerals(
+                   scannable(std::string_view(bytes).substr(7), bytes.data()), out + 2, out),
+               "out <= out_end");
 }
 
 }  // namespace

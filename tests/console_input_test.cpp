@@ -15,7 +15,6 @@
 #include "numeral_list.h"
 #include "plain_readings.h"
 #include "redirected_console.h"
-#include "vector_units.h"
 
 namespace {
 
@@ -230,8 +229,8 @@ std::string extracted_numerals_on_one_line(std::istream& in) {
   return low_bytes + "/" + std::to_string(not_numerals);
 }
 
-std::string numerals_on_one_line(vector_unit unit) {
-  numeral_list list = read_numerals_on_one_line(unit);
+std::string numerals_on_one_line() {
+  numeral_list list = read_numerals_on_one_line();
   std::string low_bytes;
   list.low_bytes.drain([&low_bytes](const char* bytes, std::size_t count) {
     low_bytes.append(bytes, count);
@@ -292,11 +291,9 @@ std::vector<read_beside_extraction> reads_beside_extraction() {
          return std::string();
        }},
   };
-  for (const vector_unit unit : vector_units_here()) {
-    reads.push_back({"numerals on " + std::string(vector_unit_name(unit)),
-                     [unit] { return numerals_on_one_line(unit); },
-                     extracted_numerals_on_one_line});
-  }
+  // The scan's units are held against each other in numeral_scan_test.cpp;
+  // here the one the program chooses.
+  reads.push_back({"numerals", numerals_on_one_line, extracted_numerals_on_one_line});
   return reads;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -116,6 +117,30 @@ TEST(ConsoleText, AWholeTextEndsWithWhatItsEndCutShort) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(utf16_text_of_utf8(c.bytes), c.units) << testing::PrintToString(c.bytes);
+  }
+}
+
+// A Windows console hands over a line at a time; one of nothing but Ctrl-Z
+// ends the input, and any other is data.
+TEST(ConsoleText, OnlyALineOfCtrlZEndsConsoleInput) {
+  const struct {
+    std::string_view line;
+    bool ends;
+  } cases[] = {
+      {"\x1a\r\n", true},
+      {"\x1a\n", true},
+      {"\x1a", true},
+      {"a\x1a\r\n", false},
+      {"\x1a"
+       "a\r\n",
+       false},
+      {"\x1a\x1a\r\n", false},
+      {"\x1a \r\n", false},
+      {"\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ends_console_input(c.line), c.ends) << testing::PrintToString(c.line);
   }
 }
 

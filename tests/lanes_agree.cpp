@@ -6,13 +6,14 @@
 // where the NEON lanes are the chosen ones, and run it under an emulator
 // of an x86-64 CPU without AVX-512.
 
+#include <cstddef>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "binary_numerals.h"
+#include "numeral_scan.h"
 #include "plain_spaced_numerals.h"
 #include "sixteen_bytes.h"
 #include "vector_units.h"
@@ -50,13 +51,14 @@ std::string random_numerals(std::mt19937& random) {
 
 bool scans_agree(std::mt19937& random, vector_unit unit) {
   for (int round = 0; round < 20000; ++round) {
-    // The scan may read the seven bytes before its start.
-    const std::string readable = std::string(7, '1') + random_numerals(random);
-    const std::string_view text = std::string_view(readable).substr(7);
+    constexpr std::size_t before = scannable_bytes::readable_before;
+    const std::string readable = std::string(before, '1') + random_numerals(random);
+    const std::string_view text = std::string_view(readable).substr(before);
     std::string low_bytes(256, '?');
     const std::size_t room = 1 + random() % 250;
-    const numeral_scan scanned = low_bytes_of_spaced_numerals(
-        text.data(), text.data() + text.size(), low_bytes.data(), low_bytes.data() + room, unit);
+    const numeral_scan scanned =
+        low_bytes_of_spaced_numerals(scannable(text, readable.data()), low_bytes.data(),
+                                     low_bytes.data() + room, numeral_kernels_on(unit));
     low_bytes.resize(static_cast<std::size_t>(scanned.out - low_bytes.data()));
     const plain_scan expected = scan_plainly(text.data(), text.size(), room);
     if (scanned.stop != text.data() + expected.stop || low_bytes != expected.low_bytes) {

@@ -30,13 +30,13 @@ constexpr std::size_t whole = redirected_console::whole;
 // and must not heed, as the pieces of an input buffer's block do.
 plain_decryption decrypt_in_pieces(std::string_view input, unsigned char shift,
                                    std::size_t piece_size, vector_unit unit) {
-  const std::string block = std::string(input_buffer::readable_before, '1') + std::string(input);
-  const std::string_view pieces = std::string_view(block).substr(input_buffer::readable_before);
+  const std::string block = std::string(scannable_bytes::readable_before, '1') + std::string(input);
+  const std::string_view pieces = std::string_view(block).substr(scannable_bytes::readable_before);
   redirected_console console("");
   numeral_stream stream = numeral_stream_for_shift(shift);
-  stream.unit = unit;
+  stream.kernels = &numeral_kernels_on(unit);
   for (std::size_t at = 0; at < pieces.size(); at += piece_size) {
-    decrypt_numerals(stream, pieces.substr(at, piece_size));
+    decrypt_numerals(stream, scannable(pieces.substr(at, piece_size), block.data()));
   }
   const numeral_stream_end end = finish_decrypting(stream);
   return {console.output(), end.not_numerals, end.first_not_numeral};
@@ -196,7 +196,10 @@ TEST(NumeralStream, WritesNothingWhileTheOutputFails) {
   redirected_console console("");
   numeral_stream stream = numeral_stream_for_shift(0);
   std::cout.setstate(std::ios::badbit);
-  decrypt_numerals(stream, "1000001 word");
+  const std::string block = std::string(scannable_bytes::readable_before, ' ') + "1000001 word";
+  decrypt_numerals(
+      stream,
+      scannable(std::string_view(block).substr(scannable_bytes::readable_before), block.data()));
   const numeral_stream_end end = finish_decrypting(stream);
   std::cout.clear();
   EXPECT_EQ(console.output(), "");

@@ -10,10 +10,12 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "binary_numerals.h"
-#include "round_trip.h"
+#include "numeral_scan.h"
+#include "numeral_writer.h"
+#include "redirected_console.h"
 
 namespace {
 
@@ -30,9 +32,24 @@ scan_result scan_on(const std::string& text, vector_unit unit) {
   const std::string readable = std::string(7, '1') + text;
   const char* begin = readable.data() + 7;
   std::string out(text.size() + 64, '?');
-  const numeral_scan scanned = low_bytes_of_spaced_numerals(begin, begin + text.size(), out.data(),
-                                                            out.data() + out.size(), unit);
+  const numeral_scan scanned =
+      low_bytes_of_spaced_numerals(scannable({begin, text.size()}, readable.data()), out.data(),
+                                   out.data() + out.size(), numeral_kernels_on(unit));
   return {scanned.stop - begin, std::string(out.data(), scanned.out)};
+}
+
+// The numerals of `text` under the key, written with `unit`'s kernels in
+// pieces of 61 bytes, as the encrypt command takes a text from small input
+// blocks.
+std::string numerals_on(char sign, int amount, std::string_view text, vector_unit unit) {
+  redirected_console console("");
+  const numeral_writer_handle writer =
+      numeral_writer_for_key(sign, amount, numeral_kernels_on(unit));
+  for (std::size_t at = 0; at < text.size(); at += 61) {
+    write_numerals(*writer, text.substr(at, 61));
+  }
+  finish_numerals(*writer);
+  return console.output();
 }
 
 // Numerals of 1 to 15 digits one space apart, as encryption writes them.
@@ -56,11 +73,14 @@ std::string units_here() {
   return names;
 }
 
-TEST(VectorUnits, ThePortableUnitComesFirstAndTheWidestLast) {
+TEST(VectorUnits, ThePortableUnitComesFirstAndTheWidestIsChosen) {
   const std::vector<vector_unit> here = vector_units_here();
   ASSERT_FALSE(here.empty());
   EXPECT_EQ(here.front(), vector_unit::portable);
-  EXPECT_EQ(here.back(), widest_vector_unit());
+  EXPECT_EQ(chosen_numeral_kernels().unit, here.back());
+  for (const vector_unit unit : here) {
+    EXPECT_EQ(numeral_kernels_on(unit).unit, unit) << vector_unit_name(unit);
+  }
   std::cout << "[ units    ] " << units_here() << '\n';
 }
 
@@ -118,10 +138,9 @@ TEST(VectorUnits, EncryptEveryByteInEveryLaneAsThePortableUnit) {
               {'-', 255},   {'+', 256},    {'-', 256},     {'-', 100000},     {'+', 32640},
               {'+', 32641}, {'-', -32640}, {'+', 1 << 20}, {'-', 2147483647}, {'+', 2147483647}};
   for (const auto& key : keys) {
-    const std::string portable =
-        encrypt_in_process(key.sign, key.amount, text, vector_unit::portable);
+    const std::string portable = numerals_on(key.sign, key.amount, text, vector_unit::portable);
     for (const vector_unit unit : vector_units_here()) {
-      EXPECT_EQ(encrypt_in_process(key.sign, key.amount, text, unit), portable)
+      EXPECT_EQ(numerals_on(key.sign, key.amount, text, unit), portable)
           << vector_unit_name(unit) << ", key " << key.sign << ' ' << key.amount;
     }
   }
@@ -138,9 +157,9 @@ TEST(VectorUnits, EncryptRandomTextsAsThePortableUnit) {
       byte = byte == '\n' ? '\v' : byte;
     }
     const int amount = static_cast<int>(random() % 2000) - 1000;
-    const std::string portable = encrypt_in_process('+', amount, text, vector_unit::portable);
+    const std::string portable = numerals_on('+', amount, text, vector_unit::portable);
     for (const vector_unit unit : vector_units_here()) {
-      EXPECT_EQ(encrypt_in_process('+', amount, text, unit), portable)
+      EXPECT_EQ(numerals_on('+', amount, text, unit), portable)
           << vector_unit_name(unit) << ", round " << round;
     }
   }

@@ -14,7 +14,6 @@
 #include "dialogue_texts.h"
 #include "main.h"
 #include "plain_readings.h"
-#include "vector_units.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ in_process_run run_command_line_in_process(const std::vector<std::string>& argum
           return static_cast<std::ptrdiff_t>(count);
         },
         output_size);
-    status = run_command_line(arguments, sources, output, widest_vector_unit());
+    status = run_command_line(arguments, sources, output);
   }
   std::cerr.rdbuf(saved_errors);
   std::cin.clear();

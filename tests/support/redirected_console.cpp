@@ -51,8 +51,8 @@ redirected_console::~redirected_console() {
   std::cerr.clear();
 }
 
-int redirected_console::run_dialogue(vector_unit unit) {
-  return ::run_dialogue(input_, output_, unit);
+int redirected_console::run_dialogue() {
+  return ::run_dialogue(input_, output_);
 }
 
 std::string redirected_console::output() {

@@ -14,7 +14,6 @@
 
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "vector_units.h"
 
 // Hands out `input` at most `chunk` bytes at a time, as a pipe may.
 input_source chunked_source(std::string input, std::size_t chunk);
@@ -35,9 +34,8 @@ class redirected_console {
   redirected_console& operator=(const redirected_console&) = delete;
 
   input_buffer& input() { return input_; }
-  // Holds the program's whole dialogue over this console, its numerals
-  // worked out on the vector unit `unit`.
-  int run_dialogue(vector_unit unit = widest_vector_unit());
+  // Holds the program's whole dialogue over this console.
+  int run_dialogue();
   // What has been written to std::cout, all of it.
   std::string output();
   std::string errors() const { return errors_.str(); }

@@ -28,20 +28,18 @@ inline std::string result_line(const std::string& output, const std::string& las
 // is encrypted.
 constexpr std::size_t round_trip_block_size = 61;
 
-inline std::string encrypt_in_process(char sign, int amount, const std::string& text,
-                                      vector_unit unit = widest_vector_unit()) {
+inline std::string encrypt_in_process(char sign, int amount, const std::string& text) {
   redirected_console console(
       std::string(1, sign) + " " + std::to_string(amount) + "\n" + text + "\n",
       redirected_console::whole, round_trip_block_size, "\n");
-  encryption_word_of_ASCII(unit);
+  encryption_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::encrypt_text_prompt);
 }
 
-inline std::string decrypt_in_process(const std::string& numerals, char sign, int amount,
-                                      vector_unit unit = widest_vector_unit()) {
+inline std::string decrypt_in_process(const std::string& numerals, char sign, int amount) {
   redirected_console console(numerals + "\n" + sign + " " + std::to_string(amount) + "\n",
                              redirected_console::whole, round_trip_block_size, "\n");
-  decrypt_word_of_ASCII(unit);
+  decrypt_word_of_ASCII();
   return result_line(console.output(), dialogue_texts::decrypt_key_prompt);
 }
 
