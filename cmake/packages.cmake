@@ -16,7 +16,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The C and C++ runtimes the program links, as dpkg-shlibdeps finds them.
+  # The C and C++ runtimes the program links, as dpkg-shlibdeps finds them:
+  # the debian preset's build links the shared ones, as Debian's policy
+  # asks, where the program preset's links the C++ runtime in.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The first line, the synopsis, is the summary above.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Valdren holds a dialogue on standard input and standard output. It
