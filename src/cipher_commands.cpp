@@ -42,7 +42,7 @@ void refuse_text_line() {
 // What to add to a byte, modulo 256, to undo the key: nothing for a key
 // that doesn't shift.
 unsigned char undoing_shift(const shift_key& key) {
-  return shifts(key) ? static_cast<unsigned char>(-shift_of(key.sign, key.amount)) : 0;
+  return shifts(key) ? undoing_shift_of(key.sign, key.amount) : 0;
 }
 
 void report_amount_fault(amount_fault fault) {

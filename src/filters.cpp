@@ -99,17 +99,13 @@ int encrypt(const filter_request& request, const filter_sources& sources,
   return all_read ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-// What to add to a byte, modulo 256, to undo the key.
-unsigned char undoing_shift(const filter_request& request) {
-  return static_cast<unsigned char>(-shift_of(request.sign, request.amount));
-}
-
 int decrypt(const filter_request& request, const filter_sources& sources,
             const output_buffer& output) {
-  numeral_stream stream = numeral_stream_for_shift(undoing_shift(request));
-  const bool all_read = read_sources(
-      request, sources,
-      {[&stream](const scannable_bytes& piece) { decrypt_numerals(stream, piece); }, [] {}});
+  numeral_stream stream = numeral_stream_for_shift(undoing_shift_of(request.sign, request.amount));
+  const bool all_read =
+      read_sources(request, sources,
+                   {[&stream](const scannable_bytes& piece) { decrypt_numerals(stream, piece); },
+                    [&stream] { write_decrypted(stream); }});
   const numeral_stream_end end = finish_decrypting(stream);
   std::cout.flush();
   if (!std::cout) {

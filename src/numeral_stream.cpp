@@ -157,6 +157,11 @@ void decrypt_numerals(numeral_stream& stream, const scannable_bytes& piece) {
   }
 }
 
+void write_decrypted(numeral_stream& stream) {
+  assert(stream.run != nullptr && !stream.finished);
+  write_run(stream);
+}
+
 numeral_stream_end finish_decrypting(numeral_stream& stream) {
   assert(stream.run != nullptr && !stream.finished);
   if (stream.in_word) {

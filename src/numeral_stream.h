@@ -49,6 +49,10 @@ numeral_stream numeral_stream_for_shift(unsigned char undoing_shift);
 // reaches the piece's end is carried into the next piece.
 void decrypt_numerals(numeral_stream& stream, const scannable_bytes& piece);
 
+// Writes the bytes of the numerals taken so far, so that what is told on
+// standard error next comes after them.
+void write_decrypted(numeral_stream& stream);
+
 struct numeral_stream_end {
   std::uint64_t not_numerals;
   // At most 21 bytes, one more than a warning shows, so that the warning can

@@ -23,3 +23,9 @@ long long shift_of(char sign, int amount) {
   assert(sign == '+' || sign == '-');
   return sign == '-' ? -static_cast<long long>(amount) : amount;
 }
+
+// Only the shift's low eight bits reach a byte, and negating them modulo
+// 256 undoes it.
+unsigned char undoing_shift_of(char sign, int amount) {
+  return static_cast<unsigned char>(-shift_of(sign, amount));
+}

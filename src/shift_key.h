@@ -20,6 +20,10 @@ struct shift_key {
 // wider than int so that no amount overflows it.
 long long shift_of(char sign, int amount);
 
+// What to add to a byte, modulo 256, to undo the key `sign`, '+' or '-',
+// and `amount`.
+unsigned char undoing_shift_of(char sign, int amount);
+
 // Reads a key's sign with short_input_char and its amount with
 // short_input_int. An amount that runs into the end of input is just the end
 // of input, unless its digits were too many, and a read that fails because

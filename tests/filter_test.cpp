@@ -38,10 +38,12 @@ class FilterFiles : public testing::Test {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
   }
-  program_run run(const arguments& given, const std::string& input = "") const {
+  program_run run(const arguments& given, const std::string& input = "",
+                  bool errors_with_output = false) const {
     program_setup setup{input};
     setup.arguments = given;
     setup.working_folder = folder_;
+    setup.errors_with_output = errors_with_output;
     return run_program(setup);
   }
   std::string path(const std::string& name) const { return folder_ + "/" + name; }
@@ -129,6 +131,19 @@ TEST_F(FilterFiles, AFileThatCantBeOpenedIsToldAndTheOthersAreRead) {
   const program_run decrypted = run({"decrypt", "+0", "missing", "b", "missing"});
   EXPECT_EQ(decrypted.output, "A");
   EXPECT_EQ(decrypted.errors, missing + missing);
+  EXPECT_EQ(decrypted.exit_status, 1);
+}
+
+// Told where standard output and standard error are one, the error comes
+// after what the files before it gave, as it would from cat.
+TEST_F(FilterFiles, AFileErrorFollowsTheOutputOfTheFilesBeforeIt) {
+  write("a", "a");
+  write("b", "1000001 ");
+  const std::string missing = file_error("missing", std::strerror(ENOENT));
+  const program_run encrypted = run({"encrypt", "+0", "a", "missing", "a"}, "", true);
+  EXPECT_EQ(encrypted.output, "1100001 " + missing + "1100001 " + line_end);
+  const program_run decrypted = run({"decrypt", "+0", "b", "missing", "b"}, "", true);
+  EXPECT_EQ(decrypted.output, "A" + missing + "A");
   EXPECT_EQ(decrypted.exit_status, 1);
 }
 

@@ -44,6 +44,9 @@ struct program_setup {
   // A file, named as the test names it, that standard output is added to
   // and read back from; empty for a file of the runner's own.
   std::string output_file = "";
+  // Whether standard error goes where standard output does, so that the
+  // output holds both in the order they were written.
+  bool errors_with_output = false;
   input_kind input_from = input_kind::text;
   output_kind output_to = output_kind::file;
   long pipe_reader_takes = 0;

@@ -191,7 +191,8 @@ program_run run_program(const program_setup& setup) {
     output = open_file(output_path, GENERIC_WRITE, CREATE_ALWAYS);
   }
   HANDLE errors = open_file(errors_path, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE process = start_valdren(input, output, errors, setup.arguments, setup.working_folder);
+  HANDLE process = start_valdren(input, output, setup.errors_with_output ? output : errors,
+                                 setup.arguments, setup.working_folder);
   close_handle(input);
   close_handle(output);
   close_handle(errors);
