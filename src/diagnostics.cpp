@@ -61,10 +61,13 @@ int report_usage_error(const std::string& what) {
 }
 
 // A file's name reads best as it is, where nothing in it needs escaping.
+// A name that is empty, or starts or ends with a space, is quoted too, so
+// that the line shows where it begins and ends.
 std::string shown_name(std::string_view name) {
-  const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
+  const bool plain = !name.empty() && name.front() != ' ' && name.back() != ' ' &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                       return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+                     });
   return plain ? std::string(name) : quoted_start(name);
 }
 

@@ -59,12 +59,15 @@ std::ptrdiff_t write_standard_error(const char* bytes, std::size_t count) {
 }
 
 // Whether `descriptor` is the regular file that standard output writes
-// to: reading it while writing it would read what was just written.
+// to: reading it while writing it would read what was just written. A file
+// opened where standard output was closed takes its number, and is no
+// output: writing there fails, as it must.
 bool is_standard_output(int descriptor) {
   struct stat input {};
   struct stat output {};
-  return fstat(descriptor, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
-         S_ISREG(output.st_mode) && input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+  return descriptor != STDOUT_FILENO && fstat(descriptor, &input) == 0 &&
+         fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
 }
 
 // Closes the file once the last copy of its reader goes.

@@ -40,7 +40,7 @@ inline sixteen_byte_classes classes_of_sixteen_bytes(const char* bytes) {
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #include "sixteen_bytes_sse2.h"
 namespace chosen_lanes = sse2_lanes;
-#elif defined(__ARM_NEON) || defined(_M_ARM64)
+#elif defined(__aarch64__) || defined(_M_ARM64)
 #include "sixteen_bytes_neon.h"
 namespace chosen_lanes = neon_lanes;
 #else

@@ -104,6 +104,20 @@ TEST(FilterFaults, StandardInputThatFailsIsAReadError) {
   EXPECT_EQ(directory.exit_status, 1);
 }
 
+// A file opened where standard output was closed takes its place: the
+// output still can't be written, and that is what is told.
+TEST(FilterFaults, ClosedStandardOutputIsAWriteErrorWhateverTheFilesTakeItsPlace) {
+  const std::string file = testing::TempDir() + "valdren_filter_faults_input";
+  std::ofstream(file, std::ios::binary) << "a";
+  program_setup setup;
+  setup.arguments = {"encrypt", "+0", file};
+  setup.output_to = output_kind::closed;
+  const program_run run = run_program(setup);
+  EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(EBADF)) + line_end);
+  EXPECT_EQ(run.exit_status, 1);
+  std::remove(file.c_str());
+}
+
 // Reading the file it writes, it would never end.
 TEST(FilterFaults, StandardInputThatIsTheOutputFileIsNotRead) {
   const std::string output = testing::TempDir() + "valdren_filter_faults_output";

@@ -289,6 +289,9 @@ TEST(FilterInProcess, NamesOfFilesAreShownBareOrQuoted) {
        "a-rather-long-name-of-a-file-that-is-not-there"},
       {"tab\there", "\"tab\\x09here\""},
       {"quote\"", "\"quote\\\"\""},
+      {"", "\"\""},
+      {" lead", "\" lead\""},
+      {"trail ", "\"trail \""},
       {"caf\xc3\xa9-and-a-name-longer-than-twenty", "\"caf\\xc3\\xa9-and-a-name-lon\"..."},
   };
   for (const auto& c : cases) {

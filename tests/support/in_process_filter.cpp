@@ -95,7 +95,9 @@ std::string quoted_start(const std::string& text) {
 }
 
 std::string shown_name(const std::string& name) {
-  static const std::regex plain(R"([ !#-\[\]-~]*)");
+  // Printable ASCII but for a quote and a backslash, neither empty nor
+  // starting or ending with a space.
+  static const std::regex plain(R"([!#-\[\]-~]([ !#-\[\]-~]*[!#-\[\]-~])?)");
   return std::regex_match(name, plain) ? name : quoted_start(name);
 }
 

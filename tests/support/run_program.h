@@ -28,6 +28,7 @@ enum class output_kind {
   full_device,  // /dev/full: every write fails
   // A pipe whose reader takes `pipe_reader_takes` bytes and goes away.
   pipe_reader_leaves,
+  closed,  // no standard output at all; POSIX only
 };
 
 // What a write to a pipe whose reader has gone does: the signal it raises

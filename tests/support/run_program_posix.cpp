@@ -157,6 +157,9 @@ program_run run_program(const program_setup& setup) {
                O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
     }
     redirect(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
+    if (setup.output_to == output_kind::closed) {
+      close(STDOUT_FILENO);
+    }
     if (setup.errors_with_output) {
       dup2(STDOUT_FILENO, STDERR_FILENO);
     }

@@ -157,6 +157,9 @@ const char* why_unsupported(const program_setup& setup) {
   if (setup.output_to == output_kind::full_device) {
     return "Windows has no device that is always full";
   }
+  if (setup.output_to == output_kind::closed) {
+    return "the tests start no Windows program without standard output";
+  }
   if (setup.output_to == output_kind::pipe_reader_leaves &&
       setup.broken_pipe != broken_pipe_signal::ignored) {
     return "Windows has no signal for a write to a pipe without a reader";
