@@ -27,6 +27,30 @@ bool is_standard_input(const std::string& name) {
   return name == "-";
 }
 
+// Hands every piece that `file` gives to `taker`, and returns the errno of
+// the read that failed, or 0 at its end.
+int take_pieces(platform::opened_file& file, std::string_view line_end, const stream_taker& taker) {
+  input_buffer input({std::move(file.read)}, input_buffer::default_block_size, line_end);
+  while (std::cout && input.refill()) {
+    const scannable_bytes piece = input.unread_to_scan();
+    taker.take_piece(piece);
+    input.consume(piece.bytes().size());
+  }
+  return input.read_error();
+}
+
+// Tells why the source `name` couldn't be read, after the output of those
+// before it. Standard input's read error is told as the dialogue tells it.
+void report_source_error(const std::string& name, std::string_view why, bool read_failed,
+                         const stream_taker& taker) {
+  taker.write_held();
+  if (read_failed && is_standard_input(name)) {
+    report_error("read error", why);
+  } else {
+    report_file_error(name, why);
+  }
+}
+
 // Hands every piece of one source to `taker`, and tells whether it was read
 // to its end.
 bool read_source(const std::string& name, const filter_sources& sources,
@@ -34,33 +58,20 @@ bool read_source(const std::string& name, const filter_sources& sources,
   const bool from_standard_input = is_standard_input(name);
   platform::opened_file file =
       from_standard_input ? sources.open_standard_input() : sources.open_file(name);
-  const char* why = nullptr;
-  std::string error_words;
   if (file.error != 0) {
-    error_words = platform::error_text(file.error);
-  } else if (file.is_standard_output) {
-    why = "input file is output file";
-  } else {
-    input_buffer input({std::move(file.read)}, input_buffer::default_block_size,
-                       from_standard_input ? sources.standard_input_line_end : "\n");
-    while (std::cout && input.refill()) {
-      const scannable_bytes piece = input.unread_to_scan();
-      taker.take_piece(piece);
-      input.consume(piece.bytes().size());
-    }
-    if (input.read_error() == 0) {
-      return true;
-    }
-    error_words = platform::error_text(input.read_error());
-    if (from_standard_input) {
-      taker.write_held();
-      report_error("read error", error_words);
-      return false;
-    }
+    report_source_error(name, platform::error_text(file.error), false, taker);
+    return false;
   }
-  taker.write_held();
-  report_file_error(name, why != nullptr ? std::string_view(why) : error_words);
-  return false;
+  if (file.is_standard_output) {
+    report_source_error(name, "input file is output file", false, taker);
+    return false;
+  }
+  const int read_error =
+      take_pieces(file, from_standard_input ? sources.standard_input_line_end : "\n", taker);
+  if (read_error != 0) {
+    report_source_error(name, platform::error_text(read_error), true, taker);
+  }
+  return read_error == 0;
 }
 
 // Reads every source in turn, on past those that fail, until the output
