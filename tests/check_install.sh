@@ -23,6 +23,7 @@ run_from_readme() {
    eval "$(printf '%s\n' "$1" | sed "s#build-program#$build#g; s#cmake --install#\"$cmake_command\" --install#")")
 }
 
+# Any words given are the command that runs the installed program.
 check_installed() {
   prefix=$home/.local
   test -x "$prefix/bin/valdren" || { echo "no bin/valdren under ~/.local"; exit 1; }
@@ -39,7 +40,7 @@ holds() {
 
 # A home that holds nothing: it stays, and holds nothing again.
 run_from_readme "$install_command" >/dev/null
-check_installed
+check_installed "$@"
 run_from_readme "$uninstall_command"
 test -d "$home" || { echo "uninstalling removed the home folder"; exit 1; }
 left=$(holds)
@@ -50,7 +51,7 @@ test -z "$left" || { echo "uninstalling left behind: $left"; exit 1; }
 mkdir -p "$home/.local/bin" "$home/.local/share/kept"
 before=$(holds)
 run_from_readme "$install_command" >/dev/null
-check_installed
+check_installed "$@"
 run_from_readme "$uninstall_command"
 after=$(holds)
 test "$before" = "$after" || { echo "uninstalling changed the home: $before / $after"; exit 1; }
