@@ -122,8 +122,7 @@ class piece_memory {
 plain_decryption decrypt_in_pieces(std::string_view input, unsigned char shift, piece_sizes sizes,
                                    vector_unit unit, piece_memory& memory) {
   redirected_console console("");
-  numeral_stream stream = numeral_stream_for_shift(shift);
-  stream.kernels = &numeral_kernels_on(unit);
+  numeral_stream stream = numeral_stream_for_shift(shift, numeral_kernels_on(unit));
   for (std::size_t at = 0; at < input.size();) {
     const std::string_view piece = input.substr(at, sizes.size_of_next());
     decrypt_numerals(stream, memory.copy(piece));

@@ -134,10 +134,11 @@ const char* take_spaced_numerals(numeral_stream& stream, const scannable_bytes& 
 
 }  // namespace
 
-numeral_stream numeral_stream_for_shift(unsigned char undoing_shift) {
+numeral_stream numeral_stream_for_shift(unsigned char undoing_shift,
+                                        const numeral_kernels& kernels) {
   numeral_stream stream;
   stream.undoing_shift = undoing_shift;
-  stream.kernels = &chosen_numeral_kernels();
+  stream.kernels = &kernels;
   stream.run.reset(new char[numeral_stream::run_size]);
   return stream;
 }

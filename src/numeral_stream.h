@@ -22,7 +22,7 @@ struct numeral_stream {
 
   unsigned char undoing_shift = 0;
   // Numerals one space apart are converted with these kernels, of a unit
-  // this CPU has; numeral_stream_for_shift chooses the widest's.
+  // this CPU has.
   const numeral_kernels* kernels = nullptr;
 
   // The numeral that reached the end of the piece before: the low eight bits
@@ -42,7 +42,10 @@ struct numeral_stream {
   bool finished = false;
 };
 
-numeral_stream numeral_stream_for_shift(unsigned char undoing_shift);
+// A stream that undoes the key with `undoing_shift`, converting numerals
+// one space apart with `kernels`, a unit's that this CPU has.
+numeral_stream numeral_stream_for_shift(unsigned char undoing_shift,
+                                        const numeral_kernels& kernels = chosen_numeral_kernels());
 
 // Decrypts every numeral that ends in `piece`, the bytes after those of the
 // pieces before it, and writes their bytes to std::cout; a numeral that

@@ -33,8 +33,7 @@ plain_decryption decrypt_in_pieces(std::string_view input, unsigned char shift,
   const std::string block = std::string(scannable_bytes::readable_before, '1') + std::string(input);
   const std::string_view pieces = std::string_view(block).substr(scannable_bytes::readable_before);
   redirected_console console("");
-  numeral_stream stream = numeral_stream_for_shift(shift);
-  stream.kernels = &numeral_kernels_on(unit);
+  numeral_stream stream = numeral_stream_for_shift(shift, numeral_kernels_on(unit));
   for (std::size_t at = 0; at < pieces.size(); at += piece_size) {
     decrypt_numerals(stream, scannable(pieces.substr(at, piece_size), block.data()));
   }
