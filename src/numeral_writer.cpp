@@ -20,7 +20,7 @@ constexpr std::size_t numeral_capacity = 40;
 
 struct numeral_entry {
   std::array<char, numeral_capacity> bytes;
-  std::size_t size;  // of the numeral and its space
+  std::size_t size;  // of the numeral and its space; 0 until it is first needed
 };
 
 struct numeral_writer {
@@ -28,6 +28,7 @@ struct numeral_writer {
   // How many bytes of an entry are copied for each byte of text: at least
   // the longest numeral and its space.
   std::size_t copied_width;
+  long long shift;  // what the key adds to a code
   const numeral_kernels* kernels;
   // What the key adds to a code, within -256 and 32640, where no numeral
   // has more than fifteen digits, for a kernel to work them out.
@@ -53,8 +54,8 @@ constexpr int group_digits = 10;
 // Writes the numeral of `value` at `out` and returns its end. An int in
 // decimal-digit form holds ten binary digits, so a larger value is written
 // ten digits at a time, most significant group first, each group after the
-// first filled out with zeros in front. Every line of text under a new key
-// builds 256 of them, so they go straight where they are kept.
+// first filled out with zeros in front. They go straight where they are
+// kept.
 char* put_numeral(char* out, long long value) {
   if (value <= 1023) {
     const int digits = Decimal_to_Binary(static_cast<int>(std::max(value, 0LL)));
@@ -71,20 +72,21 @@ char* put_numeral(char* out, long long value) {
 }
 
 // Under one key every byte value has one numeral, so each is worked out once
-// per command rather than once per byte of a text that may be very long.
-void fill_entries(numeral_writer& writer, long long shift) {
-  for (std::size_t byte = 0; byte < writer.entries.size(); ++byte) {
-    // A byte's code is its value as a signed 8-bit number, as intended here.
-    const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
-    const long long shifted = code + shift;
-    numeral_entry& entry = writer.entries[byte];
-    char* const begin = entry.bytes.data();
-    char* end = put_numeral(begin, shifted);
-    *end++ = ' ';
-    entry.size = static_cast<std::size_t>(end - begin);
-    // A numeral 0 decrypts to the byte whose code was shifted to 0.
-    assert(is_lost(static_cast<int>(code), writer.lost) == (shifted < 0 && shifted % 256 != 0));
-  }
+// per command rather than once per byte of a text that may be very long; and
+// only once a byte of that value comes, since a short line needs a handful
+// of the 256: 100,000 commands of 8 to 24 bytes took 8.4x a plain program's
+// time with all 256 worked out for each, ??x with this.
+void fill_entry(numeral_writer& writer, numeral_entry& entry, char byte) {
+  // A byte's code is its value as a signed 8-bit number, as intended here.
+  const long long code = static_cast<signed char>(byte);
+  const long long shifted = code + writer.shift;
+  char* const begin = entry.bytes.data();
+  char* end = put_numeral(begin, shifted);
+  *end++ = ' ';
+  entry.size = static_cast<std::size_t>(end - begin);
+  assert(entry.size >= 2 && entry.size <= writer.copied_width);
+  // A numeral 0 decrypts to the byte whose code was shifted to 0.
+  assert(is_lost(static_cast<int>(code), writer.lost) == (shifted < 0 && shifted % 256 != 0));
 }
 
 // Writes what the chunk holds and empties it; false once standard output has
@@ -107,7 +109,10 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
   char* const chunk = writer.chunk.get();
   std::size_t used = writer.used;
   for (const char byte : text) {
-    const numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
+    numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
+    if (entry.size == 0) {
+      fill_entry(writer, entry, byte);
+    }
     // The chunk has room for one entry's width past its size.
     assert(used < chunk_size);
     std::memcpy(chunk + used, entry.bytes.data(), width);
@@ -127,6 +132,7 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
 // byte is much cheaper than copying the widest entry there can be: 64 MiB
 // took 1.6x as long to encrypt with the widest copy.
 constexpr std::size_t narrow_width = 16;
+constexpr long long narrow_shift_limit = (1LL << (narrow_width - 1)) - 1 - 127;
 
 // Sixteen bytes of text at a time, their numerals worked out by the unit's
 // kernel rather than copied from the table, while sixteen are left; enough
@@ -167,18 +173,16 @@ numeral_writer_handle numeral_writer_for_key(char sign, int amount,
                                              const numeral_kernels& kernels) {
   const long long shift = shift_of(sign, amount);
   numeral_writer_handle writer(new numeral_writer);
+  for (numeral_entry& entry : writer->entries) {
+    entry.size = 0;
+  }
+  writer->shift = shift;
   writer->kernels = &kernels;
   writer->narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
   writer->lost = lost_codes_for_key(sign, amount);
-  fill_entries(*writer, shift);
-  const auto& entries = writer->entries;
-  const bool all_narrow =
-      std::all_of(entries.begin(), entries.end(),
-                  [](const numeral_entry& entry) { return entry.size <= narrow_width; });
-  writer->copied_width = all_narrow ? narrow_width : numeral_capacity;
-  assert(std::all_of(entries.begin(), entries.end(), [&writer](const numeral_entry& entry) {
-    return entry.size >= 2 && entry.size <= writer->copied_width;
-  }));
+  // The widest numeral is that of the largest code, 127, shifted: within
+  // fifteen digits, and its space, where that stays below 2^15.
+  writer->copied_width = shift <= narrow_shift_limit ? narrow_width : numeral_capacity;
   // Past its size, a chunk takes a numeral copied whole, or what a block of
   // the kernel's may write. Left as it comes: every byte written out is
   // copied in first.
