@@ -120,7 +120,8 @@ const char* take_spaced_numerals(numeral_stream& stream, const scannable_bytes& 
     char* const out = stream.run.get() + stream.run_held;
     const numeral_scan scanned =
         low_bytes_of_spaced_numerals(piece.from(at), out, run_end, *stream.kernels);
-    assert(scanned.stop >= at && scanned.stop < end && *scanned.stop == ' ');
+    assert(scanned.stop >= at && scanned.stop < piece.bytes().data() + piece.bytes().size() &&
+           *scanned.stop == ' ');
     assert(scanned.out >= out && scanned.out <= run_end);
     stream.run_held += static_cast<std::size_t>(scanned.out - out);
     // Stopped for another reason than the room's running out.
