@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <memory>
 
-#include "binary_numerals.h"
 #include "lost_bytes.h"
 #include "output_buffer.h"
 #include "shift_key.h"
@@ -52,27 +51,18 @@ namespace {
 // goes out whole without a copy into it.
 constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
-// The digits of an int in decimal-digit form: ten at most.
-constexpr int group_digits = 10;
-
-// Writes the numeral of `value` at `out` and returns its end. An int in
-// decimal-digit form holds ten binary digits, so a larger value is written
-// ten digits at a time, most significant group first, each group after the
-// first filled out with zeros in front. They go straight where they are
-// kept.
+// Writes the numeral of `value`, below 2^32, at `out` and returns its end:
+// its binary digits from the highest set one down, or 0 where it is 0 or
+// less. Bit by bit rather than through an int in decimal-digit form, ten
+// digits at a time: 100,000 commands of 8 to 24 bytes took ??x as long
+// that way.
 char* put_numeral(char* out, long long value) {
-  if (value <= 1023) {
-    const int digits = Decimal_to_Binary(static_cast<int>(std::max(value, 0LL)));
-    return std::to_chars(out, out + group_digits, digits).ptr;
+  assert(value < (1LL << 32));
+  const auto bits = static_cast<std::uint32_t>(std::max(value, 0LL));
+  for (int digit = std::max(static_cast<int>(std::bit_width(bits)), 1) - 1; digit >= 0; --digit) {
+    *out++ = static_cast<char>('0' + ((bits >> digit) & 1U));
   }
-  out = put_numeral(out, value / 1024);
-  char* const group_end = out + group_digits;
-  char* const digits_end =
-      std::to_chars(out, group_end, Decimal_to_Binary(static_cast<int>(value % 1024))).ptr;
-  const auto count = static_cast<std::size_t>(digits_end - out);
-  std::memmove(group_end - count, out, count);
-  std::memset(out, '0', group_digits - count);
-  return group_end;
+  return out;
 }
 
 // Under one key every byte value has one numeral, so each is worked out once
