@@ -72,7 +72,7 @@ char* put_numeral(char* out, long long value) {
 // 256 worked out for each.
 void fill_entry(numeral_writer& writer, numeral_entry& entry, char byte) {
   // A byte's code is its value as a signed 8-bit number, as intended here.
-  const long long code = static_cast<signed char>(byte);
+  const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
   const long long shifted = code + writer.shift;
   char* const begin = entry.bytes.data();
   char* end = put_numeral(begin, shifted);
