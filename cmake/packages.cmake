@@ -24,8 +24,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Valdren encrypts text by shifting each byte's code by a signed key and
 writing the shifted codes as binary numerals, and decrypts such numerals
 back with the same key: a line at a time in a dialogue on standard input
-and standard output, or as a filter over files and pipes. It keeps no secret: it is for playing with
-numerals and shifts, not for hiding anything.")
+and standard output, or as a filter over files and pipes. It keeps no
+secret: it is for playing with numerals and shifts, not for hiding
+anything.")
 endif()
 
 include(CPack)
