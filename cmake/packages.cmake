@@ -21,11 +21,12 @@ else()
   # asks, where the program preset's links the C++ runtime in.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The first line, the synopsis, is the summary above.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Valdren holds a dialogue on standard input and standard output. It
-encrypts a line of text by shifting each byte's code by a signed key and
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Valdren encrypts text by shifting each byte's code by a signed key and
 writing the shifted codes as binary numerals, and decrypts such numerals
-back with the same key. It keeps no secret: it is for playing with
-numerals and shifts, not for hiding anything.")
+back with the same key: a line at a time in a dialogue on standard input
+and standard output, or as a filter over files and pipes. It keeps no
+secret: it is for playing with numerals and shifts, not for hiding
+anything.")
 endif()
 
 include(CPack)

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -25,11 +24,10 @@
 #include <utility>
 
 #include "byte_blocks.h"
-#include "first_difference.h"
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "plain_readings.h"
+#include "report_difference.h"
 
 namespace {
 
@@ -359,25 +357,6 @@ std::size_t blank_lines_before(std::uint8_t byte, std::size_t chunk, std::size_t
     return 0;
   }
   return block - std::min<std::size_t>(block, seven_bits - 120);
-}
-
-// What differs, shown, and the run ended.
-[[noreturn]] void report_difference(const in_process_run& run, const in_process_run& expected,
-                                    const char* setup) {
-  std::fprintf(stderr, "%s: differs from the reference\n", setup);
-  const std::string output = first_difference(run.output, expected.output);
-  const std::string errors = first_difference(run.errors, expected.errors);
-  if (!output.empty()) {
-    std::fprintf(stderr, "standard output: %s\n", output.c_str());
-  }
-  if (!errors.empty()) {
-    std::fprintf(stderr, "standard error: %s\n", errors.c_str());
-  }
-  if (run.exit_status != expected.exit_status) {
-    std::fprintf(stderr, "exit status: %d where %d was expected\n", run.exit_status,
-                 expected.exit_status);
-  }
-  std::abort();
 }
 
 }  // namespace

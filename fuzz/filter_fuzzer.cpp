@@ -33,18 +33,15 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "first_difference.h"
 #include "in_process_filter.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
-#include "plain_readings.h"
+#include "report_difference.h"
 
 namespace {
 
@@ -194,23 +191,6 @@ filter_run arguments_of(std::string_view body) {
   return run;
 }
 
-[[noreturn]] void report_difference(const in_process_run& run, const in_process_run& expected) {
-  std::fprintf(stderr, "differs from the reference\n");
-  const std::string output = first_difference(run.output, expected.output);
-  const std::string errors = first_difference(run.errors, expected.errors);
-  if (!output.empty()) {
-    std::fprintf(stderr, "standard output: %s\n", output.c_str());
-  }
-  if (!errors.empty()) {
-    std::fprintf(stderr, "standard error: %s\n", errors.c_str());
-  }
-  if (run.exit_status != expected.exit_status) {
-    std::fprintf(stderr, "exit status: %d where %d was expected\n", run.exit_status,
-                 expected.exit_status);
-  }
-  std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -243,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       output_sizes[header[4] % 8]);
   if (got.output != expected.output || got.errors != expected.errors ||
       got.exit_status != expected.exit_status) {
-    report_difference(got, expected);
+    report_difference(got, expected, "the filter");
   }
   return 0;
 }

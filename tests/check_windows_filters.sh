@@ -21,8 +21,7 @@ cd "$folder"
 
 # Every byte, twice, and a CR LF; the same under a name in UTF-8; the
 # numerals of it, and numerals apart by every white space.
-awk 'BEGIN { for (r = 0; r < 2; r++) for (i = 0; i < 256; i++) printf "%c", i; printf "\r\n" }' \
-  </dev/null >bytes.bin
+perl -e 'print map { chr } 0 .. 255, 0 .. 255; print "\r\n"' >bytes.bin
 cp bytes.bin "café 中文.txt"
 "$native" encrypt +3 bytes.bin >numerals.txt 2>/dev/null
 printf '1001011\t1101100\r\n100100\v10000\f1101 12 1101\n' >spaced.txt
@@ -94,19 +93,24 @@ check /dev/null yes nonsense
 check /dev/null yes --version
 check /dev/null yes --help
 
-# Through pipes both ways.
-for build in native windows; do
-  status=0
-  cat bytes.bin | run "$build" encrypt +3 2>"$build.err" | cat >"$build.out" || status=$?
-  echo "$status" >"$build.status"
-done
-compare "encrypt +3 (piped)" yes
-for build in native windows; do
-  status=0
-  cat numerals.txt | run "$build" decrypt +3 2>"$build.err" | cat >"$build.out" || status=$?
-  echo "$status" >"$build.status"
-done
-compare "decrypt +3 (piped)" no
+# As check does, but with a pipe on either side of each build; the status
+# is kept inside the pipe, as a pipe's own is its last command's.
+check_piped() {
+  input=$1
+  translated=$2
+  shift 2
+  for build in native windows; do
+    cat "$input" | {
+      status=0
+      run "$build" "$@" 2>"$build.err" || status=$?
+      echo "$status" >"$build.status"
+    } | cat >"$build.out"
+  done
+  compare "$* (piped)" "$translated"
+}
+
+check_piped bytes.bin yes encrypt +3
+check_piped numerals.txt no decrypt +3
 
 # The file that standard output adds to is no input. Under wine only a
 # Windows program's handles know their file's volume, so cmd redirects

@@ -96,7 +96,10 @@ TEST_F(FilterFiles, FilesAndStandardInputAreOneStreamInTheirOrder) {
        "ab"
        "in"
        "ab"},
-      {{"encrypt", "+0", "--", "-h", "-"},
+      {{"encrypt", "+0", "-h", "-"},  // after the key, a FILE even where it starts with -
+       "c"
+       "in"},
+      {{"encrypt", "+0", "--", "-h", "-"},  // one -- skipped; - still standard input
        "c"
        "in"},
       {{"encrypt", "+0", "--"}, "in"},

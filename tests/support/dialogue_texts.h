@@ -77,9 +77,10 @@ const std::string usage = lines({
     "by any white space, with KEY undone, and nothing else.",
     "",
     "KEY is a sign, + or -, and a whole number, in one argument or in two:",
-    "+3, -100, + 3, - -5. The FILEs are read in turn as one stream; a FILE of -",
-    "is standard input, as is no FILE at all. A -- before the FILEs lets the",
-    "first one start with -. valdren expands no wildcards itself: a shell does.",
+    "+3, -100, + 3, - -5. Every argument after KEY is a FILE, and the FILEs are",
+    "read in turn as one stream; a FILE of - is standard input, as is no FILE at",
+    "all. One -- right after KEY is skipped, so a first FILE named -- is given",
+    "as -- --. valdren expands no wildcards itself: a shell does.",
     "",
     "Examples:",
     "  $ echo abc | valdren encrypt +3",
@@ -88,7 +89,8 @@ const std::string usage = lines({
     "  abc",
     "",
     "Exit status: 0 when all went well; 1 when a FILE or standard input can't be",
-    "read or the output can't be written; 2 when the arguments are not understood.",
+    "read or is the output file, the output can't be written or memory runs out;",
+    "2 when the arguments are not understood; 141 when the output pipe closes.",
 });
 
 // The version that CMakeLists.txt's project() names.
