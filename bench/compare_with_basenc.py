@@ -20,6 +20,19 @@ The closing table gives each figure a "must", the limit it has to meet,
 and a "target", the one it aims for; "met" says which it met, or NO.
 Exits with status 1 if a "must" figure is missed.
 
+Beside the dialogue it times the filters, `valdren encrypt +3 FILE` and
+`valdren decrypt +3 FILE` (through pipes `cat FILE | valdren encrypt +3 |
+cat`), on the same bytes as the dialogue's commands and basenc, and their
+peak memory, decrypting one numeral of 200 MB too. It holds the 64 MiB
+encryption against a limit, the hot writer (bench/hot_writer.cpp: as many
+bytes written in the same writes from a buffer of numerals in the cache),
+to a real file in the temporary folder and through pipes; dialogues of
+100,000 short encryptions and decryptions against a plain program
+(bench/short_commands.cpp), to /dev/null, a file and a pipe; and the
+program preset's build, `valdren < /dev/null`, against /bin/true. It says
+how loaded the machine was before and after, and closes with a line naming
+every figure that missed its must.
+
 With --baseline, it also times this build against another one in the same
 way, as the ratio of their times: the build before a change, or the same
 source built with another compiler or standard library. It may be given
@@ -30,6 +43,9 @@ Usage: bench/compare_with_basenc.py [--valdren build-bench/valdren] [--runs 5]
                                     [--size 64] [--via file|pipe|both]
                                     [--scaling] [--scale] [--cold-seconds 5]
                                     [--baseline OTHER_VALDREN ...]
+                                    [--hot-writer build-bench/bench/valdren_hot_writer]
+                                    [--short-commands build-bench/bench/valdren_short_commands]
+                                    [--program build-program/valdren] [--startup-runs 200]
 """
 
 import argparse
@@ -521,11 +537,12 @@ def compare_to_file(inputs, valdren, floor, hot_writer, folder, runs):
 
 
 def limit_rows(figure, via, times, limits):
+    """valdren's time over the hot writer's, and over the floor's beside it."""
     rows = [(f"{figure} time / the hot writer's", via, median_ratio(times, "valdren", "limit"),
              "x", medians(times, "valdren", "limit"), limits)]
     if "floor" in times:
         rows.append((f"{figure} time / the floor's", via, median_ratio(times, "valdren", "floor"),
-                     "x", medians(times, "valdren", "floor"), None))
+                     "x", medians(times, "valdren", "floor"), FLOOR_LIMITS))
     return rows
 
 
