@@ -12,8 +12,8 @@ ratios, valdren's peak resident memory (from /usr/bin/time) encrypting a
 256 MiB line and per numeral decrypting, and with --scaling the time per
 MiB for lines from 1 MiB to 256 MiB. With --scale it also times the large
 inputs from a file, warm and cold: a 1 GiB line to encrypt, and the 256 Mi
-numerals of a 256 MiB line to decrypt, which takes ten minutes or so and up
-to 10 GiB in the temporary folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
+numerals of a 256 MiB line to decrypt, which takes a quarter of an hour or
+so and up to 20 GiB in the temporary folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
 byte for byte.
 
 The closing table gives each figure a "must", the limit it has to meet,
@@ -360,7 +360,10 @@ def scale(folder, valdren, floor, runs, cold_seconds):
             what = "256 Mi numerals"
         if floor:
             check_floor(floor, figure, path, inputs)
+        # Checked on these bytes too; the encryption's numerals are needed no more.
         filter_inputs = FilterInputs(folder, valdren, inputs)
+        if figure == "encrypt":
+            filter_inputs.remove()
         filter_path = inputs.text_path if figure == "encrypt" else filter_inputs.numerals_path
         programs = [("valdren", lambda: run([valdren], path, "file")),
                     ("basenc", lambda: run(basenc, basenc_input, "file")),
@@ -378,7 +381,8 @@ def scale(folder, valdren, floor, runs, cold_seconds):
                                 FLOOR_LIMITS)
             times["dialogue"] = times["valdren"]
             rows += filter_rows(f"filter {figure}, {what}, {temperature}", figure, "file", times)
-        filter_inputs.remove()
+        if figure == "decrypt":
+            filter_inputs.remove()
         inputs.remove()
         if figure == "decrypt":
             os.remove(basenc_input)
@@ -674,8 +678,8 @@ def main():
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
     parser.add_argument("--scale", action="store_true",
-                        help="also time a 1 GiB line and 256 Mi numerals: ten minutes or so, "
-                             "and up to 10 GiB in TMPDIR")
+                        help="also time a 1 GiB line and 256 Mi numerals: a quarter of an hour "
+                             "or so, and up to 20 GiB in TMPDIR")
     parser.add_argument("--baseline", metavar="VALDREN", action="append", default=[],
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
