@@ -13,8 +13,8 @@ ratios, valdren's peak resident memory (from /usr/bin/time) encrypting a
 MiB for lines from 1 MiB to 256 MiB. With --scale it also times the large
 inputs from a file, warm and cold: a 1 GiB line to encrypt, and the 256 Mi
 numerals of a 256 MiB line to decrypt, which takes a quarter of an hour or
-so and up to 20 GiB in the temporary folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
-byte for byte.
+so and up to 20 GiB in the temporary folder (TMPDIR sets it). Every
+valdren result, and the floor's, is checked byte for byte.
 
 The closing table gives each figure a "must", the limit it has to meet,
 and a "target", the one it aims for; "met" says which it met, or NO.
