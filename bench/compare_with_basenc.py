@@ -12,13 +12,26 @@ ratios, valdren's peak resident memory (from /usr/bin/time) encrypting a
 256 MiB line and per numeral decrypting, and with --scaling the time per
 MiB for lines from 1 MiB to 256 MiB. With --scale it also times the large
 inputs from a file, warm and cold: a 1 GiB line to encrypt, and the 256 Mi
-numerals of a 256 MiB line to decrypt, which takes ten minutes or so and up
-to 10 GiB in the temporary folder (TMPDIR sets it). Every valdren result, and the floor's, is checked
-byte for byte.
+numerals of a 256 MiB line to decrypt, which takes a quarter of an hour or
+so and up to 20 GiB in the temporary folder (TMPDIR sets it). Every
+valdren result, and the floor's, is checked byte for byte.
 
 The closing table gives each figure a "must", the limit it has to meet,
 and a "target", the one it aims for; "met" says which it met, or NO.
 Exits with status 1 if a "must" figure is missed.
+
+Beside the dialogue it times the filters, `valdren encrypt +3 FILE` and
+`valdren decrypt +3 FILE` (through pipes `cat FILE | valdren encrypt +3 |
+cat`), on the same bytes as the dialogue's commands and basenc, and their
+peak memory, decrypting one numeral of 200 MB too. It holds the 64 MiB
+encryption against a limit, the hot writer (bench/hot_writer.cpp: as many
+bytes written in the same writes from a buffer of numerals in the cache),
+to a real file in the temporary folder and through pipes; dialogues of
+100,000 short encryptions and decryptions against a plain program
+(bench/short_commands.cpp), to /dev/null, a file and a pipe; and the
+program preset's build, `valdren < /dev/null`, against /bin/true. It says
+how loaded the machine was before and after, and closes with a line naming
+every figure that missed its must.
 
 With --baseline, it also times this build against another one in the same
 way, as the ratio of their times: the build before a change, or the same
@@ -30,6 +43,9 @@ Usage: bench/compare_with_basenc.py [--valdren build-bench/valdren] [--runs 5]
                                     [--size 64] [--via file|pipe|both]
                                     [--scaling] [--scale] [--cold-seconds 5]
                                     [--baseline OTHER_VALDREN ...]
+                                    [--hot-writer build-bench/bench/valdren_hot_writer]
+                                    [--short-commands build-bench/bench/valdren_short_commands]
+                                    [--program build-program/valdren] [--startup-runs 200]
 """
 
 import argparse
@@ -78,19 +94,25 @@ def numeral(byte):
 
 def run(command, stdin_path, via, stdout_path=os.devnull):
     """Runs command with stdin_path as its input, straight from the file or
-    through `cat FILE | command | cat`, and returns the seconds it took."""
+    through `cat FILE | command | cat`, and returns the seconds it took.
+    With no stdin_path its input is /dev/null, and no `cat` feeds it."""
     with open(stdout_path, "wb") as stdout:
         started = time.perf_counter()
         if via == "file":
-            with open(stdin_path, "rb") as stdin:
+            with open(stdin_path or os.devnull, "rb") as stdin:
                 subprocess.run(command, stdin=stdin, stdout=stdout, check=True)
         else:
-            feeder = subprocess.Popen(["cat", stdin_path], stdout=subprocess.PIPE)
-            program = subprocess.Popen(command, stdin=feeder.stdout, stdout=subprocess.PIPE)
-            feeder.stdout.close()
-            drain = subprocess.Popen(["cat"], stdin=program.stdout, stdout=stdout)
-            program.stdout.close()
-            for process in (feeder, program, drain):
+            processes = []
+            stdin = subprocess.DEVNULL
+            if stdin_path is not None:
+                processes.append(subprocess.Popen(["cat", stdin_path], stdout=subprocess.PIPE))
+                stdin = processes[-1].stdout
+            processes.append(subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE))
+            if stdin_path is not None:
+                stdin.close()
+            processes.append(subprocess.Popen(["cat"], stdin=processes[-1].stdout, stdout=stdout))
+            processes[-2].stdout.close()
+            for process in processes:
                 if process.wait() != 0:
                     raise RuntimeError(f"{process.args} failed")
         return time.perf_counter() - started
@@ -241,7 +263,7 @@ def figure_rows(figure, via, times, limits, floor_limits):
     return rows
 
 
-def compare(inputs, valdren, floor, basenc_encoded, via, runs):
+def compare(inputs, valdren, floor, hot_writer, basenc_encoded, via, runs):
     print(f"\nFed {'from a file' if via == 'file' else 'through pipes'}, "
           f"{runs} alternating rounds (seconds):")
     rows = []
@@ -253,8 +275,15 @@ def compare(inputs, valdren, floor, basenc_encoded, via, runs):
                     ("basenc", lambda b=basenc, i=basenc_input: run(b, i, via))]
         if floor:
             programs.append(("floor", lambda path=path, f=figure: run([floor, f], path, via)))
+        if hot_writer and figure == "encrypt":
+            programs.append(("limit", lambda: run(hot_writer_program(hot_writer, inputs), None,
+                                                  via)))
         times = rounds(programs, runs)
         rows += figure_rows(figure, via, times, LIMITS[via][figure], FLOOR_LIMITS)
+        if "limit" in times:
+            # Written to /dev/null from a file, the writes cost next to
+            # nothing: the figure is shown, and its must is to a real file.
+            rows += limit_rows(figure, via, times, LIMIT_LIMITS[via] if via == "pipe" else None)[:1]
     # Encryption streams, so its memory is one figure whatever the line;
     # decryption keeps a byte per numeral.
     peak_mib = peak_kib([valdren], inputs.long_encrypt_path, via) / 1024
@@ -331,8 +360,15 @@ def scale(folder, valdren, floor, runs, cold_seconds):
             what = "256 Mi numerals"
         if floor:
             check_floor(floor, figure, path, inputs)
+        # Checked on these bytes too; the encryption's numerals are needed no more.
+        filter_inputs = FilterInputs(folder, valdren, inputs)
+        if figure == "encrypt":
+            filter_inputs.remove()
+        filter_path = inputs.text_path if figure == "encrypt" else filter_inputs.numerals_path
         programs = [("valdren", lambda: run([valdren], path, "file")),
-                    ("basenc", lambda: run(basenc, basenc_input, "file"))]
+                    ("basenc", lambda: run(basenc, basenc_input, "file")),
+                    ("filter", lambda: run([valdren, figure, FILTER_KEY, filter_path], None,
+                                           "file"))]
         if floor:
             programs.append(("floor", lambda: run([floor, figure], path, "file")))
         for temperature, pause in (("warm", 0.0), ("cold", cold_seconds)):
@@ -343,6 +379,10 @@ def scale(folder, valdren, floor, runs, cold_seconds):
             rows += figure_rows(f"{figure}, {what}, {temperature}", "file", times,
                                 SCALE_LIMITS[figure] if temperature == "warm" else None,
                                 FLOOR_LIMITS)
+            times["dialogue"] = times["valdren"]
+            rows += filter_rows(f"filter {figure}, {what}, {temperature}", figure, "file", times)
+        if figure == "decrypt":
+            filter_inputs.remove()
         inputs.remove()
         if figure == "decrypt":
             os.remove(basenc_input)
@@ -364,6 +404,246 @@ def check_floor(floor, figure, path, inputs):
     if not right:
         sys.exit(f"the floor's {figure} result differs from valdren's")
 
+# The filters' figures, per way of feeding: (must, target). The filter's
+# encryption writes what the dialogue's does, so it must keep its pace and
+# stay ahead of basenc; its decryption has its key first and keeps nothing.
+FILTER_LIMITS = {"encrypt / dialogue": (1.05, 1.0), "encrypt / basenc": (1.0, 0.5),
+                 "decrypt / dialogue": (1.0, 0.9), "memory": (16, 8)}
+# The one numeral whose decryption's peak memory is measured.
+LONG_NUMERAL = 200_000_000
+# valdren's encryption over the hot writer's, the writes alone: to a file,
+# and through pipes.
+LIMIT_LIMITS = {"file": (1.4, 1.2), "pipe": (1.2, 1.1)}
+# The dialogues of short commands, valdren over the plain program.
+SHORT_COMMANDS = 100_000
+SHORT_LIMITS = {"encrypt": {"/dev/null": (3.0, 1.0), "file": (2.0, 1.0), "pipe": (2.0, 1.0)},
+                "decrypt": {"/dev/null": (1.5, 1.0), "file": (1.5, 1.0), "pipe": (1.5, 1.0)}}
+STARTUP_LIMITS = (1.5, 1.2)
+FILTER_KEY = "+3"
+
+
+def filter_command(valdren, command, path, via):
+    """The filter over FILE named as its argument, or fed through pipes: a
+    command and its input, for run()."""
+    if via == "file":
+        return [valdren, command, FILTER_KEY, path], None
+    return [valdren, command, FILTER_KEY], path
+
+
+class FilterInputs:
+    """The filter's numerals of a text (the dialogue's, then a line end),
+    checked against the dialogue's and decrypted back."""
+
+    def __init__(self, folder, valdren, inputs):
+        self.numerals_path = os.path.join(folder, f"filter-numerals-{inputs.size}")
+        run([valdren, "encrypt", FILTER_KEY, inputs.text_path], None, "file", self.numerals_path)
+        start, end = line_after(inputs.numerals_path, TEXT_PROMPT)
+        with open(self.numerals_path, "rb") as f, mmap.mmap(f.fileno(), 0,
+                                                              access=mmap.ACCESS_READ) as ours, \
+                open(inputs.numerals_path, "rb") as n, \
+                mmap.mmap(n.fileno(), 0, access=mmap.ACCESS_READ) as dialogue:
+            if ours.size() != end - start + 1 or ours[:-1] != dialogue[start:end]:
+                sys.exit("the filter's numerals differ from the dialogue's")
+        decrypted = os.path.join(folder, "filter-decrypted")
+        run([valdren, "decrypt", FILTER_KEY, self.numerals_path], None, "file", decrypted)
+        with open(decrypted, "rb") as f:
+            if f.read() != inputs.text:
+                sys.exit("the filter did not decrypt its numerals back to the text")
+        os.remove(decrypted)
+
+    def remove(self):
+        os.remove(self.numerals_path)
+
+
+def make_long_numeral(folder):
+    """One numeral of LONG_NUMERAL digits, whose last eight are 'z' + 3."""
+    path = os.path.join(folder, "long-numeral")
+    last = format(ord("z") + 3, "08b").encode()
+    with open(path, "wb") as f:
+        for start in range(0, LONG_NUMERAL - 8, 16 * MIB):
+            f.write(b"10" * (min(16 * MIB, LONG_NUMERAL - 8 - start) // 2))
+        f.write(last + b"\n")
+    return path
+
+
+def compare_filters(inputs, filter_inputs, long_numeral, valdren, basenc_encoded, via, runs):
+    """The filters against the dialogue's commands and basenc, on the same bytes."""
+    print(f"\nThe filters ('valdren encrypt {FILTER_KEY}', 'valdren decrypt {FILTER_KEY}'), fed "
+          f"{'FILE by name' if via == 'file' else 'through pipes'}, {runs} alternating rounds "
+          "(seconds):")
+    rows = []
+    for figure, ours, dialogue, basenc, basenc_input in (
+            ("encrypt", inputs.text_path, inputs.encrypt_path,
+             ["basenc", "--base2msbf", "-w0"], inputs.text_path),
+            ("decrypt", filter_inputs.numerals_path, inputs.decrypt_path,
+             ["basenc", "-d", "--base2msbf"], basenc_encoded)):
+        print(f"  {figure}")
+        command, stdin_path = filter_command(valdren, figure, ours, via)
+        times = rounds((("filter", lambda c=command, i=stdin_path: run(c, i, via)),
+                        ("dialogue", lambda d=dialogue: run([valdren], d, via)),
+                        ("basenc", lambda b=basenc, i=basenc_input: run(b, i, via))), runs)
+        rows += filter_rows(f"filter {figure}", figure, via, times)
+    for what, job, path in (
+            (f"encrypting {inputs.size // MIB} MiB", "encrypt", inputs.text_path),
+            (f"decrypting {inputs.size // MIB} Mi numerals", "decrypt", filter_inputs.numerals_path),
+            (f"decrypting one numeral of {LONG_NUMERAL // 1_000_000} MB", "decrypt",
+             long_numeral)):
+        command, stdin_path = filter_command(valdren, job, path, via)
+        rows.append((f"filter memory: peak RSS {what}", via,
+                     peak_kib(command, stdin_path, via) / 1024, " MiB", "",
+                     FILTER_LIMITS["memory"]))
+    rows.append((f"dialogue memory: peak RSS decrypting {inputs.size // MIB} Mi numerals", via,
+                 peak_kib([valdren], inputs.decrypt_path, via) / 1024, " MiB", "", None))
+    return rows
+
+
+def filter_rows(figure, job, via, times):
+    """The filter's time over the dialogue's, and over basenc's for
+    encryption (the filter's decryption has no must against basenc)."""
+    rows = [(f"{figure} time / the dialogue's", via, median_ratio(times, "filter", "dialogue"),
+             "x", medians(times, "filter", "dialogue"), FILTER_LIMITS[f"{job} / dialogue"])]
+    rows.append((f"{figure} time / basenc's", via, median_ratio(times, "filter", "basenc"), "x",
+                 medians(times, "filter", "basenc"),
+                 FILTER_LIMITS["encrypt / basenc"] if job == "encrypt" else None))
+    return rows
+
+
+def hot_writer_program(hot_writer, inputs):
+    """The hot writer standing for valdren's encryption: as many bytes as
+    valdren writes, from the first 64 KiB of what it writes."""
+    return [hot_writer, str(os.path.getsize(inputs.numerals_path)), inputs.numerals_path]
+
+
+def check_hot_writer(command, inputs, folder):
+    written = os.path.join(folder, "hot-written")
+    run(command, None, "file", written)
+    right = os.path.getsize(written) == os.path.getsize(inputs.numerals_path)
+    os.remove(written)
+    if not right:
+        sys.exit("the hot writer wrote more or less than valdren")
+
+
+def compare_to_file(inputs, valdren, floor, hot_writer, folder, runs):
+    """The 64 MiB encryption written to a real file in the temporary folder,
+    against the writes alone (the hot writer) and the floor."""
+    written = os.path.join(folder, "written")
+    print(f"\nEncrypting to a file in {folder}, fed from a file, {runs} alternating rounds "
+          "(seconds):")
+    programs = [("valdren", lambda: run([valdren], inputs.encrypt_path, "file", written)),
+                ("limit", lambda: run(hot_writer_program(hot_writer, inputs), None, "file",
+                                      written))]
+    if floor:
+        programs.append(("floor", lambda: run([floor, "encrypt"], inputs.encrypt_path, "file",
+                                              written)))
+    times = rounds(programs, runs)
+    os.remove(written)
+    return limit_rows("encrypt to a file", "file", times, LIMIT_LIMITS["file"])
+
+
+def limit_rows(figure, via, times, limits):
+    """valdren's time over the hot writer's, and over the floor's beside it."""
+    rows = [(f"{figure} time / the hot writer's", via, median_ratio(times, "valdren", "limit"),
+             "x", medians(times, "valdren", "limit"), limits)]
+    if "floor" in times:
+        rows.append((f"{figure} time / the floor's", via, median_ratio(times, "valdren", "floor"),
+                     "x", medians(times, "valdren", "floor"), FLOOR_LIMITS))
+    return rows
+
+
+def short_dialogues(folder, valdren):
+    """Dialogues of SHORT_COMMANDS short encryptions (8 to 24 bytes of
+    printable ASCII each) and of the decryptions of their numerals."""
+    rng = random.Random(8)
+    texts = [bytes(rng.randrange(0x20, 0x7F) for _ in range(rng.randint(8, 24)))
+             for _ in range(SHORT_COMMANDS)]
+    encrypts = os.path.join(folder, "short-encrypts")
+    with open(encrypts, "wb") as f:
+        f.write(b"".join(b"encrypt\n+ 3\n" + text + b"\n" for text in texts))
+    written = os.path.join(folder, "short-written")
+    run([valdren], encrypts, "file", written)
+    with open(written, "rb") as f:
+        numerals = [line.split(TEXT_PROMPT, 1)[1] for line in f.read().split(b"\n")
+                    if TEXT_PROMPT in line]
+    os.remove(written)
+    decrypts = os.path.join(folder, "short-decrypts")
+    with open(decrypts, "wb") as f:
+        f.write(b"".join(b"decrypt\n" + line + b"\n+ 3\n" for line in numerals))
+    return encrypts, decrypts
+
+
+def check_same_output(programs, path, folder):
+    outputs = []
+    for name, command in programs:
+        outputs.append(os.path.join(folder, f"short-{name}"))
+        run(command, path, "file", outputs[-1])
+    same = subprocess.run(["cmp", "-s"] + outputs).returncode == 0
+    for output in outputs:
+        os.remove(output)
+    if not same:
+        sys.exit(f"the plain program writes other bytes than valdren for {path}")
+
+
+def compare_short(folder, valdren, plain, runs):
+    """valdren against the plain program on many short commands, to
+    /dev/null, to a file and through pipes."""
+    rows = []
+    encrypts, decrypts = short_dialogues(folder, valdren)
+    written = os.path.join(folder, "short-written")
+    for figure, path in (("encrypt", encrypts), ("decrypt", decrypts)):
+        check_same_output((("valdren", [valdren]), ("plain", [plain])), path, folder)
+        for to in ("/dev/null", "file", "pipe"):
+            via, output = ("pipe", os.devnull) if to == "pipe" else \
+                ("file", written if to == "file" else os.devnull)
+            print(f"\n{SHORT_COMMANDS:,} short {figure}s to {to}, {runs} alternating rounds "
+                  "(seconds):")
+            times = rounds((("valdren", lambda p=path, v=via, o=output: run([valdren], p, v, o)),
+                            ("plain", lambda p=path, v=via, o=output: run([plain], p, v, o))),
+                           runs)
+            rows.append((f"{SHORT_COMMANDS:,} short {figure}s time / the plain program's", to,
+                         median_ratio(times, "valdren", "plain"), "x",
+                         medians(times, "valdren", "plain"), SHORT_LIMITS[figure][to]))
+    for path in (encrypts, decrypts, written):
+        if os.path.exists(path):
+            os.remove(path)
+    return rows
+
+
+def spawn_seconds(command):
+    """The seconds from starting command, reading /dev/null and writing to
+    it, to its end, with as little of Python's own work between as can be."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)]
+    started = time.perf_counter()
+    pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
+    _, status = os.waitpid(pid, 0)
+    seconds = time.perf_counter() - started
+    if status != 0:
+        raise RuntimeError(f"{command} failed")
+    return seconds
+
+
+def compare_startup(program, runs):
+    """`valdren < /dev/null` against `/bin/true`: starting, the banner and
+    'Bye~', and ending."""
+    ours, theirs = [], []
+    for round_number in range(runs):
+        pair = ((ours, [program]), (theirs, ["/bin/true"]))
+        for times, command in (pair if round_number % 2 == 0 else pair[::-1]):
+            times.append(spawn_seconds(command))
+    print(f"\nStart-up, {runs} alternating runs: {program} < /dev/null, median "
+          f"{statistics.median(ours) * 1e6:.0f} µs; /bin/true, median "
+          f"{statistics.median(theirs) * 1e6:.0f} µs")
+    return [("start-up: `valdren < /dev/null` time / /bin/true's", "-",
+             statistics.median(a / b for a, b in zip(ours, theirs)), "x",
+             f"{statistics.median(ours) * 1e6:.0f} µs vs {statistics.median(theirs) * 1e6:.0f} µs",
+             STARTUP_LIMITS)]
+
+
+def load_line(when):
+    one, five, _ = os.getloadavg()
+    cores = os.cpu_count()
+    return one / cores, f"load average {when}: {one:.2f} (1 min), {five:.2f} (5 min) on {cores} cores"
+
 
 def main():
     parser = argparse.ArgumentParser(
@@ -378,6 +658,17 @@ def main():
     parser.add_argument("--floor", default="build-bench/bench/valdren_floor",
                         help="the floor program to time beside valdren, if it is there "
                              "(the bench preset builds it); '' for none")
+    parser.add_argument("--hot-writer", default="build-bench/bench/valdren_hot_writer",
+                        help="the program that only writes, the limit of the encryption figures, "
+                             "if it is there (the bench preset builds it); '' for none")
+    parser.add_argument("--short-commands", default="build-bench/bench/valdren_short_commands",
+                        help="the plain program for dialogues of short commands, if it is there "
+                             "(the bench preset builds it); '' for none")
+    parser.add_argument("--program", default="build-program/valdren",
+                        help="the build whose start-up is timed against /bin/true, if it is "
+                             "there (the program preset builds it); '' for none")
+    parser.add_argument("--startup-runs", type=int, default=200, metavar="RUNS",
+                        help="alternating runs of the start-up figure")
     parser.add_argument("--cold-seconds", type=float, default=5.0, metavar="SECONDS",
                         help="the pause before each cold run of --scale")
     parser.add_argument("--size", type=int, default=64, metavar="MIB",
@@ -387,34 +678,53 @@ def main():
     parser.add_argument("--scaling", action="store_true",
                         help="also time lines of 1 to 256 MiB")
     parser.add_argument("--scale", action="store_true",
-                        help="also time a 1 GiB line and 256 Mi numerals: ten minutes or so, "
-                             "and up to 10 GiB in TMPDIR")
+                        help="also time a 1 GiB line and 256 Mi numerals: a quarter of an hour "
+                             "or so, and up to 20 GiB in TMPDIR")
     parser.add_argument("--baseline", metavar="VALDREN", action="append", default=[],
                         help="also time this build against another one, such as the last release")
     args = parser.parse_args()
     valdren = os.path.abspath(args.valdren)
-    floor = os.path.abspath(args.floor) if args.floor and os.path.exists(args.floor) else None
-    if args.floor and not floor:
-        print(f"No floor at {args.floor}: build it with the bench preset; timing without it")
+    floor, hot_writer, plain, program = (
+        optional_program(path, what) for path, what in (
+            (args.floor, "floor"), (args.hot_writer, "hot writer"),
+            (args.short_commands, "plain program for short commands"),
+            (args.program, "program preset's build")))
 
     describe_machine()
+    load_before, said_before = load_line("before")
+    print(said_before.capitalize())
     print(f"{args.size} MiB of printable ASCII on one line, key '+ 3', output thrown away")
     rows = []
     with tempfile.TemporaryDirectory() as folder:
         inputs = Inputs(folder, valdren, args.size * MIB)
         inputs.make_long_encryption(folder)
+        filter_inputs = FilterInputs(folder, valdren, inputs)
+        long_numeral = make_long_numeral(folder)
+        check_long_numeral(valdren, long_numeral, folder)
         basenc_encoded = os.path.join(folder, "basenc-encoded")
         run(["basenc", "--base2msbf", "-w0"], inputs.text_path, "file", basenc_encoded)
         if floor:
             for figure, path in (("encrypt", inputs.encrypt_path),
                                  ("decrypt", inputs.decrypt_path)):
                 check_floor(floor, figure, path, inputs)
+        if hot_writer:
+            check_hot_writer(hot_writer_program(hot_writer, inputs), inputs, folder)
         for via in (("file", "pipe") if args.via == "both" else (args.via,)):
-            rows += compare(inputs, valdren, floor, basenc_encoded, via, args.runs)
+            rows += compare(inputs, valdren, floor, hot_writer, basenc_encoded, via, args.runs)
+            if via == "file" and hot_writer:
+                rows += compare_to_file(inputs, valdren, floor, hot_writer, folder, args.runs)
+            rows += compare_filters(inputs, filter_inputs, long_numeral, valdren, basenc_encoded,
+                                    via, args.runs)
             for baseline in args.baseline:
                 rows += compare_builds(inputs, valdren, os.path.abspath(baseline), via, args.runs)
         inputs.remove()
+        filter_inputs.remove()
+        os.remove(long_numeral)
         os.remove(basenc_encoded)
+        if plain:
+            rows += compare_short(folder, valdren, plain, args.runs)
+        if program:
+            rows += compare_startup(program, args.startup_runs)
         if args.scaling:
             rows += scaling(folder, valdren, args.runs)
         if args.scale:
@@ -422,16 +732,42 @@ def main():
 
     print("\n| figure | fed | value | must | target | met | medians |")
     print("|---|---|---:|---:|---:|---|---|")
-    all_met = True
+    missed = []
     for figure, via, value, unit, medians, limits in rows:
         if limits is None:
             must = target = met = ""
         else:
             met = "target" if value <= limits[1] else ("must" if value <= limits[0] else "NO")
-            all_met = all_met and met != "NO"
+            if met == "NO":
+                missed.append(f"{figure} ({via}, {value:.2f}{unit})")
             must, target = f"≤ {limits[0]}{unit}", f"≤ {limits[1]}{unit}"
         print(f"| {figure} | {via} | {value:.2f}{unit} | {must} | {target} | {met} | {medians} |")
-    return 0 if all_met else 1
+    load_after, said_after = load_line("after")
+    print(f"\nMachine: {said_before}; {said_after}."
+          + (" The machine was loaded while this ran (a load over a quarter of its cores):"
+             " others' work weighs on these figures." if max(load_before, load_after) > 0.25
+             else ""))
+    print("Missed musts: " + ("; ".join(missed) if missed else "none") + ".")
+    return 1 if missed else 0
+
+
+def optional_program(path, what):
+    """The absolute path of a program to time beside valdren, or None where
+    none was named or none is there."""
+    if path and os.path.exists(path):
+        return os.path.abspath(path)
+    if path:
+        print(f"No {what} at {path}: build it (README, Performance); timing without it")
+    return None
+
+
+def check_long_numeral(valdren, long_numeral, folder):
+    decrypted = os.path.join(folder, "long-numeral-decrypted")
+    run([valdren, "decrypt", FILTER_KEY, long_numeral], None, "file", decrypted)
+    with open(decrypted, "rb") as f:
+        if f.read() != b"z":
+            sys.exit("the filter decrypted the long numeral wrong")
+    os.remove(decrypted)
 
 
 if __name__ == "__main__":
