@@ -23,6 +23,7 @@
 #include <string_view>
 #include <utility>
 
+#include "as_numerals.h"
 #include "byte_blocks.h"
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
@@ -178,19 +179,10 @@ struct long_line_plan {
   bool crlf;
 };
 
-// `piece` with each byte but white space made a binary digit, its low bit,
-// so that a list holds numerals, each as many digits as its word had bytes:
-// a slip at the byte store's third block, which only lists of 28,672 words
-// or more reach, was found in 2.6, 24 and 45 s (seeds 1 to 3) where lists
-// were whatever the body held.
-std::string as_numerals(std::string piece) {
-  for (char& byte : piece) {
-    if (std::string_view(classic_white_space).find(byte) == std::string_view::npos) {
-      byte = static_cast<char>('0' + (byte & 1));
-    }
-  }
-  return piece;
-}
+// A long line after decrypt is made numerals (as_numerals.h), each as many
+// digits as its word had bytes: a slip at the byte store's third block,
+// which only lists of 28,672 words or more reach, was found in 2.6, 24 and
+// 45 s (seeds 1 to 3) where lists were whatever the body held.
 
 // How many times a long line may repeat `piece`. A list of numerals crosses
 // nothing new past the byte store's fifth block, and lists that ran on to

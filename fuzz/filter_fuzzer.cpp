@@ -38,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "as_numerals.h"
 #include "in_process_filter.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
@@ -96,17 +97,6 @@ std::string repeated(std::string_view body, std::size_t size) {
     stream.append(body.substr(0, size - stream.size()));
   }
   return stream;
-}
-
-// Each byte but white space made a binary digit, its low bit, so that a
-// stream to decrypt holds numerals far more often than bytes alone would.
-std::string as_numerals(std::string bytes) {
-  for (char& byte : bytes) {
-    if (std::string_view(classic_white_space).find(byte) == std::string_view::npos) {
-      byte = static_cast<char>('0' + (byte & 1));
-    }
-  }
-  return bytes;
 }
 
 // The key from the second to the fourth byte: a signed 16-bit amount,
