@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <memory>
 
+#include "binary_numerals.h"
 #include "lost_bytes.h"
 #include "output_buffer.h"
 #include "shift_key.h"
@@ -19,7 +20,7 @@ constexpr std::size_t numeral_capacity = 40;
 
 struct numeral_entry {
   std::array<char, numeral_capacity> bytes;
-  std::size_t size;  // of the numeral and its space; 0 until it is first needed
+  std::size_t size;  // of the numeral and its space
 };
 
 struct numeral_writer {
@@ -27,11 +28,6 @@ struct numeral_writer {
   // How many bytes of an entry are copied for each byte of text: at least
   // the longest numeral and its space.
   std::size_t copied_width;
-  long long shift;  // what the key adds to a code
-  // The bytes of text whose entries were looked over before they were
-  // written, until every entry is filled.
-  std::size_t looked_over = 0;
-  bool all_filled = false;
   const numeral_kernels* kernels;
   // What the key adds to a code, within -256 and 32640, where no numeral
   // has more than fifteen digits, for a kernel to work them out.
@@ -51,67 +47,44 @@ namespace {
 // goes out whole without a copy into it.
 constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
-// Writes the numeral of `value`, below 2^32, at `out` and returns its end:
-// its binary digits from the highest set one down, or 0 where it is 0 or
-// less. Bit by bit rather than through an int in decimal-digit form, ten
-// digits at a time: 100,000 commands of 8 to 24 bytes took 1.1x as long
-// that way.
+// The digits of an int in decimal-digit form: ten at most.
+constexpr int group_digits = 10;
+
+// Writes the numeral of `value` at `out` and returns its end. An int in
+// decimal-digit form holds ten binary digits, so a larger value is written
+// ten digits at a time, most significant group first, each group after the
+// first filled out with zeros in front. Every line of text under a new key
+// builds 256 of them, so they go straight where they are kept.
 char* put_numeral(char* out, long long value) {
-  assert(value < (1LL << 32));
-  const auto bits = static_cast<std::uint32_t>(std::max(value, 0LL));
-  for (int digit = std::max(static_cast<int>(std::bit_width(bits)), 1) - 1; digit >= 0; --digit) {
-    *out++ = static_cast<char>('0' + ((bits >> digit) & 1U));
+  if (value <= 1023) {
+    const int digits = Decimal_to_Binary(static_cast<int>(std::max(value, 0LL)));
+    return std::to_chars(out, out + group_digits, digits).ptr;
   }
-  return out;
+  out = put_numeral(out, value / 1024);
+  char* const group_end = out + group_digits;
+  char* const digits_end =
+      std::to_chars(out, group_end, Decimal_to_Binary(static_cast<int>(value % 1024))).ptr;
+  const auto count = static_cast<std::size_t>(digits_end - out);
+  std::memmove(group_end - count, out, count);
+  std::memset(out, '0', group_digits - count);
+  return group_end;
 }
 
 // Under one key every byte value has one numeral, so each is worked out once
-// per command rather than once per byte of a text that may be very long; and
-// only once a byte of that value comes, since a short line needs a handful
-// of the 256: 100,000 commands of 8 to 24 bytes took 1.8x as long with all
-// 256 worked out for each.
-void fill_entry(numeral_writer& writer, numeral_entry& entry, char byte) {
-  // A byte's code is its value as a signed 8-bit number, as intended here.
-  const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
-  const long long shifted = code + writer.shift;
-  char* const begin = entry.bytes.data();
-  char* end = put_numeral(begin, shifted);
-  *end++ = ' ';
-  entry.size = static_cast<std::size_t>(end - begin);
-  assert(entry.size >= 2 && entry.size <= writer.copied_width);
-  // A numeral 0 decrypts to the byte whose code was shifted to 0.
-  assert(is_lost(static_cast<int>(code), writer.lost) == (shifted < 0 && shifted % 256 != 0));
-}
-
-// Past this many bytes of text under one key, every entry is filled at
-// once, since by then most would be, and looking over each byte's entry
-// first would cost more than filling the rest.
-constexpr std::size_t text_filling_all = 4096;
-
-// Fills the entries that `text` needs before it is written, so that the
-// loop over a long text needs no test of each byte's entry: with that
-// test, the 64 MiB line took 1.15x as long.
-void fill_entries_for(numeral_writer& writer, std::string_view text) {
-  if (writer.all_filled) {
-    return;
+// per command rather than once per byte of a text that may be very long.
+void fill_entries(numeral_writer& writer, long long shift) {
+  for (std::size_t byte = 0; byte < writer.entries.size(); ++byte) {
+    // A byte's code is its value as a signed 8-bit number, as intended here.
+    const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
+    const long long shifted = code + shift;
+    numeral_entry& entry = writer.entries[byte];
+    char* const begin = entry.bytes.data();
+    char* end = put_numeral(begin, shifted);
+    *end++ = ' ';
+    entry.size = static_cast<std::size_t>(end - begin);
+    // A numeral 0 decrypts to the byte whose code was shifted to 0.
+    assert(is_lost(static_cast<int>(code), writer.lost) == (shifted < 0 && shifted % 256 != 0));
   }
-  writer.looked_over += text.size();
-  if (writer.looked_over < text_filling_all) {
-    for (const char byte : text) {
-      numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
-      if (entry.size == 0) {
-        fill_entry(writer, entry, byte);
-      }
-    }
-    return;
-  }
-  for (std::size_t value = 0; value < writer.entries.size(); ++value) {
-    numeral_entry& entry = writer.entries[value];
-    if (entry.size == 0) {
-      fill_entry(writer, entry, static_cast<char>(value));
-    }
-  }
-  writer.all_filled = true;
 }
 
 // Writes what the chunk holds and empties it; false once standard output has
@@ -135,7 +108,6 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
   std::size_t used = writer.used;
   for (const char byte : text) {
     const numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
-    assert(entry.size != 0 && "an entry written before it was filled");
     // The chunk has room for one entry's width past its size.
     assert(used < chunk_size);
     std::memcpy(chunk + used, entry.bytes.data(), width);
@@ -155,7 +127,6 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
 // byte is much cheaper than copying the widest entry there can be: 64 MiB
 // took 1.6x as long to encrypt with the widest copy.
 constexpr std::size_t narrow_width = 16;
-constexpr long long narrow_shift_limit = (1LL << (narrow_width - 1)) - 1 - 127;
 
 // Sixteen bytes of text at a time, their numerals worked out by the unit's
 // kernel rather than copied from the table, while sixteen are left; enough
@@ -196,16 +167,18 @@ numeral_writer_handle numeral_writer_for_key(char sign, int amount,
                                              const numeral_kernels& kernels) {
   const long long shift = shift_of(sign, amount);
   numeral_writer_handle writer(new numeral_writer);
-  for (numeral_entry& entry : writer->entries) {
-    entry.size = 0;
-  }
-  writer->shift = shift;
   writer->kernels = &kernels;
   writer->narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
   writer->lost = lost_codes_for_key(sign, amount);
-  // The widest numeral is that of the largest code, 127, shifted: within
-  // fifteen digits, and its space, where that stays below 2^15.
-  writer->copied_width = shift <= narrow_shift_limit ? narrow_width : numeral_capacity;
+  fill_entries(*writer, shift);
+  const auto& entries = writer->entries;
+  const bool all_narrow =
+      std::all_of(entries.begin(), entries.end(),
+                  [](const numeral_entry& entry) { return entry.size <= narrow_width; });
+  writer->copied_width = all_narrow ? narrow_width : numeral_capacity;
+  assert(std::all_of(entries.begin(), entries.end(), [&writer](const numeral_entry& entry) {
+    return entry.size >= 2 && entry.size <= writer->copied_width;
+  }));
   // Past its size, a chunk takes a numeral copied whole, or what a block of
   // the kernel's may write. Left as it comes: every byte written out is
   // copied in first.
@@ -223,7 +196,6 @@ void write_numerals(numeral_writer& writer, std::string_view text) {
       !add_numerals_by_sixteen_bytes(writer, text)) {
     return;
   }
-  fill_entries_for(writer, text);
   if (writer.copied_width == narrow_width) {
     add_numerals<narrow_width>(writer, text);
   } else {
