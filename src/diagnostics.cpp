@@ -82,6 +82,10 @@ int report_error(std::string_view what, std::string_view why) {
   return EXIT_FAILURE;
 }
 
+int report_write_error(int error) {
+  return report_error("write error", platform::error_text(error));
+}
+
 int report_out_of_memory() {
   write_line("valdren: out of memory");
   return EXIT_FAILURE;

@@ -11,6 +11,10 @@
 // Writes "valdren: " `what` ": " `why` and returns the exit status of a failure.
 int report_error(std::string_view what, std::string_view why);
 
+// Says that standard output could not be written, for the errno `error`
+// of the write that failed, and returns the exit status of a failure.
+int report_write_error(int error);
+
 // Says that memory ran out and returns the exit status of a failure.
 int report_out_of_memory();
 

@@ -88,10 +88,6 @@ bool read_sources(const filter_request& request, const filter_sources& sources,
   return all_read;
 }
 
-int write_error(const output_buffer& output) {
-  return report_error("write error", platform::error_text(output.write_error()));
-}
-
 int encrypt(const filter_request& request, const filter_sources& sources,
             const output_buffer& output) {
   const numeral_writer_handle writer = numeral_writer_for_key(request.sign, request.amount);
@@ -102,7 +98,7 @@ int encrypt(const filter_request& request, const filter_sources& sources,
   const std::uint64_t lost = finish_numerals(*writer);
   std::cout << end_line;
   if (!std::cout) {
-    return write_error(output);
+    return report_write_error(output.write_error());
   }
   if (lost != 0) {
     warn_bytes_lost(lost);
@@ -120,7 +116,7 @@ int decrypt(const filter_request& request, const filter_sources& sources,
   const numeral_stream_end end = finish_decrypting(stream);
   std::cout.flush();
   if (!std::cout) {
-    return write_error(output);
+    return report_write_error(output.write_error());
   }
   if (end.not_numerals != 0) {
     warn_not_numerals(end.not_numerals, end.first_not_numeral);

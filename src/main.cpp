@@ -55,14 +55,14 @@ amount_fault run_command_loop() {
 int dialogue_status(const input_buffer& input, const output_buffer& output) {
   const amount_fault fault = run_command_loop();
   if (!std::cout) {
-    return report_error("write error", platform::error_text(output.write_error()));
+    return report_write_error(output.write_error());
   }
   if (input.read_error() != 0) {
     return report_error("read error", platform::error_text(input.read_error()));
   }
   std::cout << "Bye~" << end_line;
   if (!std::cout) {
-    return report_error("write error", platform::error_text(output.write_error()));
+    return report_write_error(output.write_error());
   }
   // The command that read it has said why.
   return fault == amount_fault::none ? EXIT_SUCCESS : EXIT_FAILURE;
@@ -97,7 +97,7 @@ int show_lines(const std::vector<std::string_view>& lines, output_buffer& output
   const bool written = static_cast<bool>(std::cout);
   std::cout.rdbuf(saved_output);
   if (!written) {
-    return report_error("write error", platform::error_text(output.write_error()));
+    return report_write_error(output.write_error());
   }
   return EXIT_SUCCESS;
 }
