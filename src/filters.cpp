@@ -94,7 +94,7 @@ int encrypt(const filter_request& request, const filter_sources& sources,
   const bool all_read = read_sources(
       request, sources,
       {[&writer](const scannable_bytes& piece) { write_numerals(*writer, piece.bytes()); },
-       [&writer] { finish_numerals(*writer); }});
+       [&writer] { write_held_numerals(*writer); }});
   const std::uint64_t lost = finish_numerals(*writer);
   std::cout << end_line;
   if (!std::cout) {

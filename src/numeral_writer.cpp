@@ -203,9 +203,13 @@ void write_numerals(numeral_writer& writer, std::string_view text) {
   }
 }
 
-std::uint64_t finish_numerals(numeral_writer& writer) {
+void write_held_numerals(numeral_writer& writer) {
   if (writer.writing) {
     write_chunk(writer);
   }
+}
+
+std::uint64_t finish_numerals(numeral_writer& writer) {
+  write_held_numerals(writer);
   return writer.lost_count;
 }

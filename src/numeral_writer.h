@@ -33,6 +33,10 @@ numeral_writer_handle numeral_writer_for_key(
 // failed it writes no more.
 void write_numerals(numeral_writer& writer, std::string_view text);
 
+// Writes out the numerals held so far, so that what goes to standard
+// output or standard error next comes after them.
+void write_held_numerals(numeral_writer& writer);
+
 // Writes what is left and returns how many of the bytes written won't
 // decrypt back.
 std::uint64_t finish_numerals(numeral_writer& writer);
