@@ -8,6 +8,7 @@
 
 #include "main.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -102,7 +103,9 @@ int show_lines(const std::vector<std::string_view>& lines, output_buffer& output
   return EXIT_SUCCESS;
 }
 
+// Only arguments that were refused have a fault to tell.
 int report_usage_fault(const command_line& line) {
+  assert(line.action == program_action::usage_error && line.fault != usage_fault::none);
   switch (line.fault) {
     case usage_fault::unknown_option:
       return report_unknown_option(line.word);
