@@ -100,6 +100,16 @@ TEST(ConsoleInput, WordLeavesItsEndingByteUnread) {
   EXPECT_EQ(console.take_unread(), "\nnext");
 }
 
+// A read that waits flushes what std::cin is tied to, if anything: a
+// caller may have untied it.
+TEST(ConsoleInput, ReadsWhenStandardInputIsTiedToNothing) {
+  redirected_console console("one two\n", 1);
+  std::ostream* const tied = std::cin.tie(nullptr);
+  EXPECT_EQ(short_input_string_word(), "one");
+  EXPECT_EQ(short_input_string_word(), "two");
+  std::cin.tie(tied);
+}
+
 TEST(ConsoleInput, WordIsEmptyWhenOnlyWhiteSpaceIsLeft) {
   redirected_console console(" \n\t\n");
   EXPECT_EQ(short_input_string_word(), "");

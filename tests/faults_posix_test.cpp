@@ -72,6 +72,35 @@ TEST(FilterFaults, FullDiskIsAWriteError) {
   }
 }
 
+// Once the output has failed, the sources after are neither opened nor
+// read: nothing they hold could be written, and no error of theirs told.
+TEST(FilterFaults, AFailedOutputEndsTheReadingOfTheSources) {
+  for (const char* command : {"encrypt", "decrypt"}) {
+    std::string numerals;
+    for (int i = 0; i < 1 << 19; ++i) {
+      numerals += "1 ";
+    }
+    program_setup setup{numerals};
+    setup.arguments = {command, "+1", "-", "no such file"};
+    setup.output_to = output_kind::full_device;
+    const program_run run = run_program(setup);
+    EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(ENOSPC)) + line_end);
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
+// What --help and --version write fails as the results do.
+TEST(Faults, FullDiskIsAWriteErrorForTheHelpAndTheVersion) {
+  for (const char* option : {"--help", "--version"}) {
+    program_setup setup;
+    setup.arguments = {option};
+    setup.output_to = output_kind::full_device;
+    const program_run run = run_program(setup);
+    EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(ENOSPC)) + line_end);
+    EXPECT_EQ(run.exit_status, 1);
+  }
+}
+
 TEST(FilterFaults, ReaderGoingAwayEndsTheProgram) {
   program_setup setup{std::string(1 << 20, 'a')};
   setup.arguments = {"encrypt", "+1"};

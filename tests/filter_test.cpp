@@ -292,6 +292,8 @@ TEST(FilterInProcess, NamesOfFilesAreShownBareOrQuoted) {
        "a-rather-long-name-of-a-file-that-is-not-there"},
       {"tab\there", "\"tab\\x09here\""},
       {"quote\"", "\"quote\\\"\""},
+      {"back\\slash", "\"back\\\\slash\""},
+      {"delete\x7f", "\"delete\\x7f\""},
       {"", "\"\""},
       {" lead", "\" lead\""},
       {"trail ", "\"trail \""},

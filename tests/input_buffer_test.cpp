@@ -36,6 +36,32 @@ TEST(InputBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   EXPECT_EQ(reads, 2);  // a source that failed is not asked again
 }
 
+// A block is read only once every byte of the last one is taken, however
+// often a caller asks, so that none is lost or read twice.
+TEST(InputBuffer, RefillsOnlyOnceWhatWasReadIsTaken) {
+  int reads = 0;
+  input_buffer input({[&reads](char* into, std::size_t) -> std::ptrdiff_t {
+    if (++reads > 2) {
+      return 0;
+    }
+    into[0] = static_cast<char>('0' + reads);
+    into[1] = 'x';
+    return 2;
+  }});
+  ASSERT_TRUE(input.refill());
+  EXPECT_TRUE(input.refill());
+  EXPECT_EQ(input.unread(), "1x");
+  input.consume(1);
+  EXPECT_TRUE(input.refill());
+  EXPECT_EQ(input.unread(), "x");
+  input.consume(1);
+  EXPECT_TRUE(input.refill());
+  EXPECT_EQ(input.unread(), "2x");
+  input.consume(2);
+  EXPECT_FALSE(input.refill());
+  EXPECT_EQ(reads, 3);
+}
+
 // The reads find their buffer only where it was installed; a stream that
 // reads through any other buffer fails them, whatever it holds.
 TEST(InputBuffer, ReadsFailOnAStreamWithAnotherBuffer) {

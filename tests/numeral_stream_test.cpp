@@ -177,6 +177,7 @@ TEST(NumeralStream, DecryptsLongInputsAsThePlainReadingDoes) {
       {"a run's worth", repeated("1 ", run)},
       {"a run's worth and one more", repeated("1 ", run + 1)},
       {"a run's worth, apart by tabs", repeated("1\t", run)},
+      {"a run's worth and one more, apart by tabs", repeated("1\t", run + 1)},
       {"a numeral of a megabyte", repeated("01", std::size_t{1} << 19) + "1000001 1"},
       {"a word of a megabyte that is no numeral", "1 " + repeated("0x", std::size_t{1} << 19)},
   };

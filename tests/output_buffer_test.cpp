@@ -71,4 +71,44 @@ TEST(OutputBuffer, AFailedWriteFailsTheStreamAndKeepsItsReason) {
   EXPECT_EQ(to.writes.size(), 1u);
 }
 
+// Bytes put one at a time go through overflow when the buffer is full, as
+// a standard library's own inserters may send them.
+TEST(OutputBuffer, BytesPutOneAtATimeLeaveAsTheBufferFills) {
+  recording_sink to;
+  {
+    output_buffer buffer(to.sink(), 4);
+    std::ostream out(&buffer);
+    for (const char byte : std::string("abcdefghij")) {
+      out.put(byte);
+    }
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(to.written, "abcdefgh");  // the last two wait in the buffer
+  }
+  EXPECT_EQ(to.written, "abcdefghij");
+  EXPECT_EQ(to.writes, (std::vector<std::size_t>{4, 4, 2}));
+}
+
+// Whichever way the bytes come, the write that makes room for them fails
+// the stream, with its reason, and nothing of them leaves.
+TEST(OutputBuffer, AWriteThatMakesRoomAndFailsFailsTheStream) {
+  const std::vector<void (*)(std::ostream&)> writes_past_the_buffer = {
+      [](std::ostream& out) { out.put('e'); },         // one byte, into a full buffer
+      [](std::ostream& out) { out.write("ef", 2); },   // fewer than a buffer
+      [](std::ostream& out) { out.write("efgh", 4); }  // a buffer or more, out whole
+  };
+  for (const auto write_past_the_buffer : writes_past_the_buffer) {
+    recording_sink to;
+    to.fail_at_write = 0;
+    output_buffer buffer(to.sink(), 4);
+    std::ostream out(&buffer);
+    out.write("abc", 3);
+    out.put('d');
+    EXPECT_TRUE(out.good());
+    write_past_the_buffer(out);
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(buffer.write_error(), EPIPE);
+    EXPECT_EQ(to.written, "");
+  }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The POSIX platform room where the program's runs can't reach it: a read
-// that a signal interrupts.
+// that a signal interrupts, and a program started without even its name.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform.h"
 
@@ -54,6 +55,18 @@ TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
   EXPECT_EQ(signals_caught, 1);
   ASSERT_EQ(got, 3);
   EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
+// A program may be started with no arguments at all, not even its name
+// (execve with an empty argv).
+TEST(PlatformPosix, ArgumentsAreThoseAfterTheProgramsNameIfAny) {
+  char name[] = "valdren";
+  char command[] = "encrypt";
+  char* argv[] = {name, command, nullptr};
+  EXPECT_EQ(platform::program_arguments(2, argv), std::vector<std::string>{"encrypt"});
+  EXPECT_EQ(platform::program_arguments(1, argv), std::vector<std::string>{});
+  char* no_argv[] = {nullptr};
+  EXPECT_EQ(platform::program_arguments(0, no_argv), std::vector<std::string>{});
 }
 
 }  // namespace
