@@ -85,7 +85,9 @@ TEST(ConsoleInput, LineTakesEverythingUpToTheLineFeed) {
 }
 
 TEST(ConsoleInput, WordsEndAtClassicWhiteSpaceOnly) {
-  redirected_console console(" \t\r\n\v\fone\xe4\xb8\xad\x80 two\vthree\x85");
+  redirected_console console(
+      " \t\r\n\v\fab\001cdefghij\037k\x7f one\xe4\xb8\xad\x80 two\vthree\x85");
+  EXPECT_EQ(short_input_string_word(), "ab\001cdefghij\037k\x7f");  // other bytes below 0x21
   EXPECT_EQ(short_input_string_word(), "one\xe4\xb8\xad\x80");
   EXPECT_EQ(short_input_string_word(), "two");
   EXPECT_EQ(short_input_string_word(), "three\x85");

@@ -78,6 +78,19 @@ TEST(InputBuffer, ReadsFailOnAStreamWithAnotherBuffer) {
   std::cin.clear();
 }
 
+// A buffer set over the installed one by other means is the stream's
+// buffer now, and the installed one no longer counts.
+TEST(InputBuffer, ABufferSetOverTheInstalledOneHidesIt) {
+  input_buffer input({[](char*, std::size_t) -> std::ptrdiff_t { return 0; }});
+  std::streambuf* const saved = install_input_buffer(std::cin, input);
+  std::stringbuf other("word\n");
+  std::cin.rdbuf(&other);
+  EXPECT_EQ(installed_input_buffer(std::cin), nullptr);
+  std::cin.rdbuf(&input);
+  EXPECT_EQ(installed_input_buffer(std::cin), &input);
+  uninstall_input_buffer(std::cin, saved);
+}
+
 // Once it is uninstalled, the stream no longer counts as having it, even if
 // the same buffer is set behind it by other means.
 TEST(InputBuffer, UninstallingForgetsTheBuffer) {

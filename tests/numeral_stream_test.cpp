@@ -192,6 +192,20 @@ TEST(NumeralStream, DecryptsLongInputsAsThePlainReadingDoes) {
   }
 }
 
+// A read may hand over nothing between two parts of one word.
+TEST(NumeralStream, AnEmptyPieceLeavesAWordWhole) {
+  redirected_console console("");
+  numeral_stream stream = numeral_stream_for_shift(0);
+  const std::string block = std::string(scannable_bytes::readable_before, ' ') + "10000011";
+  const std::string_view bytes = std::string_view(block).substr(scannable_bytes::readable_before);
+  for (const std::string_view piece : {bytes.substr(0, 4), bytes.substr(4, 0), bytes.substr(4)}) {
+    decrypt_numerals(stream, scannable(piece, block.data()));
+  }
+  const numeral_stream_end end = finish_decrypting(stream);
+  EXPECT_EQ(console.output(), "\x83");
+  EXPECT_EQ(end.not_numerals, 0U);
+}
+
 TEST(NumeralStream, WritesNothingWhileTheOutputFails) {
   redirected_console console("");
   numeral_stream stream = numeral_stream_for_shift(0);

@@ -71,6 +71,23 @@ TEST(OutputBuffer, AFailedWriteFailsTheStreamAndKeepsItsReason) {
   EXPECT_EQ(to.writes.size(), 1u);
 }
 
+// A sink that takes nothing, or fails without saying why, would otherwise
+// be asked again forever, or leave no reason to tell.
+TEST(OutputBuffer, ASinkThatTakesNothingOrGivesNoReasonFailsWithEIO) {
+  for (const std::ptrdiff_t returned : {0, -1}) {
+    output_buffer buffer(
+        [returned](const char*, std::size_t) {
+          errno = 0;
+          return returned;
+        },
+        4);
+    std::ostream out(&buffer);
+    out << "abcdef" << std::flush;
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(buffer.write_error(), EIO);
+  }
+}
+
 // Bytes put one at a time go through overflow when the buffer is full, as
 // a standard library's own inserters may send them.
 TEST(OutputBuffer, BytesPutOneAtATimeLeaveAsTheBufferFills) {
