@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "input_buffer.h"
 #include "white_space.h"
@@ -160,15 +162,46 @@ int skip_run(input_buffer& in) {
   return take_run<find_end, std::string>(in, nullptr);
 }
 
-std::string word_across_buffers(input_buffer& in) {
-  std::string word;
+// The word after white space, taken into `taken`, which counts the bytes
+// it takes, when the word doesn't lie whole in the buffer.
+template <typename Taken>
+void word_across_buffers(input_buffer& in, Taken& taken) {
   int next = skip_run<end_of_white_space>(in);
   if (next != EOF) {
-    next = take_run<end_of_word>(in, &word);
+    next = take_run<end_of_word>(in, &taken);
   }
-  finish_read(stop_before(next), word.size(), empty_read::fails);
-  return word;
+  finish_read(stop_before(next), taken.taken, empty_read::fails);
 }
+
+// Most words lie whole in the buffer, followed by the byte that ends them,
+// and are cut out in a single pass. Such a word, if the buffer holds one
+// after white space, is taken and returned, and stays valid until the next
+// read; otherwise nothing is taken, and the view is empty. Such a word is
+// neither empty nor at the end of input, so it leaves the stream's state as
+// it is.
+std::string_view word_in_place(input_buffer& in) {
+  const std::string_view unread = in.unread();
+  const char* end = unread.data() + unread.size();
+  const char* start = end_of_white_space(unread.data(), end);
+  const char* stop = end_of_word(start, end);
+  if (stop == end) {
+    return {};
+  }
+  in.consume(static_cast<std::size_t>(stop - unread.data()));
+  return {start, static_cast<std::size_t>(stop - start)};
+}
+
+// Keeps the first bytes of a run, at most `kept_size` of them.
+struct run_start {
+  std::size_t kept_size;
+  std::string kept;
+  std::size_t taken = 0;
+
+  void append(const char* bytes, std::size_t count) {
+    kept.append(bytes, std::min(count, kept_size - kept.size()));
+    taken += count;
+  }
+};
 
 // Keeps the start of a run, and notes whether more than white space
 // followed it, looking no further than the first byte that did.
@@ -184,8 +217,8 @@ struct dropped_text_collector {
   }
 };
 
-// Hands each piece of a line, as take_run finds it, to `take_piece`.
-struct line_pieces {
+// Hands each piece of a run, as take_run finds it, to `take_piece`.
+struct run_pieces {
   const std::function<void(std::string_view piece)>& take_piece;
   std::size_t taken = 0;
 
@@ -228,7 +261,7 @@ void read_line_in_pieces(const std::function<void(std::string_view piece)>& take
   if (in == nullptr) {
     return;
   }
-  line_pieces pieces{take_piece};
+  run_pieces pieces{take_piece};
   const int next = take_run<end_of_line>(*in, &pieces);
   if (next == '\n') {
     in->consume(1);
@@ -239,24 +272,40 @@ void read_line_in_pieces(const std::function<void(std::string_view piece)>& take
   finish_read(stop_before(next), pieces.taken, empty_read::fails);
 }
 
+// A word may be as long as the input: it grows where it is gathered, as a
+// line does.
 std::string short_input_string_word() {
-  input_buffer* in = readable_input();
+  std::string word;
+  read_word_in_pieces([&word](std::string_view piece) { word.append(piece); });
+  return word;
+}
+
+std::string short_input_word_start(std::size_t kept_size) {
+  assert(kept_size != 0);
+  input_buffer* const in = readable_input();
   if (in == nullptr) {
     return {};
   }
-  // Most words lie whole in the buffer, followed by the byte that ends them,
-  // and are cut out in a single pass; the rest take the general way.
-  const std::string_view unread = in->unread();
-  const char* end = unread.data() + unread.size();
-  const char* start = end_of_white_space(unread.data(), end);
-  const char* stop = end_of_word(start, end);
-  if (stop == end) {
-    return word_across_buffers(*in);
+  if (const std::string_view word = word_in_place(*in); !word.empty()) {
+    return std::string(word.substr(0, kept_size));
   }
-  // Such a word is neither empty nor at the end of input, so it leaves the
-  // stream's state as it is.
-  in->consume(static_cast<std::size_t>(stop - unread.data()));
-  return {start, stop};
+  run_start start{kept_size, {}};
+  word_across_buffers(*in, start);
+  return std::move(start.kept);
+}
+
+bool read_word_in_pieces(const std::function<void(std::string_view piece)>& take_piece) {
+  input_buffer* const in = readable_input();
+  if (in == nullptr) {
+    return false;
+  }
+  if (const std::string_view word = word_in_place(*in); !word.empty()) {
+    take_piece(word);
+    return true;
+  }
+  run_pieces pieces{take_piece};
+  word_across_buffers(*in, pieces);
+  return pieces.taken != 0;
 }
 
 bool line_has_another_word() {

@@ -9,6 +9,7 @@
 #ifndef VALDREN_CONSOLE_INPUT_H_
 #define VALDREN_CONSOLE_INPUT_H_
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,19 @@ std::string short_input_string_line();
 // bytes that are not white space and leaves the one after it unread. It is
 // empty only when the input has ended or failed.
 std::string short_input_string_word();
+
+// Takes the next word as short_input_string_word does, but gives back only
+// its first `kept_size` bytes, at least one, however long the word: memory
+// for the rest is never needed. Empty only when the input has ended or
+// failed.
+std::string short_input_word_start(std::size_t kept_size);
+
+// Takes the next word as short_input_string_word does, but hands it to
+// `take_piece` a piece at a time, as it arrives, rather than holding it:
+// each piece is what the input buffer holds of the word, never empty, and
+// valid only during the call. Tells whether a word came: none does only
+// when the input has ended or failed.
+bool read_word_in_pieces(const std::function<void(std::string_view piece)>& take_piece);
 
 // What the commands read besides.
 

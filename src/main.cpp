@@ -9,6 +9,7 @@
 #include "main.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -27,6 +28,10 @@
 
 namespace {
 
+// No command is longer than seven bytes, so a word's first eight tell which
+// it is, if any, however long the word.
+constexpr std::size_t command_start_size = 8;
+
 // Returns why a key amount couldn't be read, if one couldn't. Such an amount
 // fails the input, so the command that read it is the last to run.
 amount_fault run_command_loop() {
@@ -37,7 +42,7 @@ amount_fault run_command_loop() {
   std::string command;
   // Output that can't be written is lost, so the dialogue ends there too.
   while (std::cout && command != "exit") {
-    command = short_input_string_word();
+    command = short_input_word_start(command_start_size);
     if (command.empty()) {
       break;  // input has ended or failed: no more words will come
     }

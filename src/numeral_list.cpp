@@ -1,5 +1,6 @@
 #include "numeral_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <iostream>
@@ -20,11 +21,46 @@ namespace {
 // byte more.
 constexpr std::size_t first_not_numeral_size = quoted_size + 1;
 
-void add_word(numeral_list& list, std::string word) {
-  if (word.find_first_not_of("01") != std::string::npos && list.not_numerals++ == 0) {
-    list.first_not_numeral = word.substr(0, first_not_numeral_size);
+// Only a value's low 32 bits are kept, and the digits before a numeral's
+// last 32 don't reach them.
+constexpr std::size_t kept_digits = 32;
+
+bool is_binary_digit(char c) {
+  return c == '0' || c == '1';
+}
+
+// A word as far as its numeral and a warning need it, gathered from the
+// pieces it arrives in: a word may be as long as the input.
+struct word_held {
+  std::string start;        // at most first_not_numeral_size bytes
+  std::string last_digits;  // at most kept_digits bytes
+  bool has_other_bytes = false;
+
+  void take(std::string_view piece) {
+    start.append(piece.substr(0, first_not_numeral_size - start.size()));
+    if (piece.size() >= kept_digits) {
+      last_digits.assign(piece.substr(piece.size() - kept_digits));
+    } else {
+      last_digits.append(piece);
+      if (last_digits.size() > kept_digits) {
+        last_digits.erase(0, last_digits.size() - kept_digits);
+      }
+    }
+    has_other_bytes = has_other_bytes || !std::all_of(piece.begin(), piece.end(), is_binary_digit);
   }
-  list.low_bytes.push_back(static_cast<char>(Binary_to_Decimal(std::move(word))));
+};
+
+// Reads the next word into `list`, and tells whether one came.
+bool read_word(numeral_list& list) {
+  word_held word;
+  if (!read_word_in_pieces([&word](std::string_view piece) { word.take(piece); })) {
+    return false;
+  }
+  if (word.has_other_bytes && list.not_numerals++ == 0) {
+    list.first_not_numeral = std::move(word.start);
+  }
+  list.low_bytes.push_back(static_cast<char>(Binary_to_Decimal(std::move(word.last_digits))));
+  return true;
 }
 
 // Converts the numerals that lie whole at the start of what `input` holds,
@@ -58,7 +94,7 @@ void read_rest_of_line_of_numerals(numeral_list& list) {
     if (!line_has_another_word()) {
       return;
     }
-    add_word(list, short_input_string_word());
+    read_word(list);
   }
 }
 
@@ -66,11 +102,7 @@ void read_rest_of_line_of_numerals(numeral_list& list) {
 
 numeral_list read_numerals_on_one_line() {
   numeral_list list;
-  // Only a failed read gives an empty word, so the stream's state says
-  // whether one came.
-  std::string first = short_input_string_word();
-  if (!std::cin.fail()) {
-    add_word(list, std::move(first));
+  if (read_word(list)) {
     read_rest_of_line_of_numerals(list);
   }
   return list;

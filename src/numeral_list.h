@@ -21,9 +21,10 @@ struct numeral_list {
 };
 
 // Reads the numerals of one line, the first of them past any line ends,
-// with short_input_string_word, each converted with Binary_to_Decimal; or
-// none, where the input has ended or failed. Numerals one space apart are
-// converted where they lie. The line feed that ends the line stays unread.
+// as short_input_string_word would, each converted as Binary_to_Decimal
+// would; or none, where the input has ended or failed. Numerals one space
+// apart are converted where they lie, and no word is held whole. The line
+// feed that ends the line stays unread.
 numeral_list read_numerals_on_one_line();
 
 // Writes each byte of `list`, `shift` added modulo 256, and gives back the

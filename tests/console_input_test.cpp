@@ -271,6 +271,27 @@ std::vector<read_beside_extraction> reads_beside_extraction() {
          in >> word;
          return word;
        }},
+      {"word start", [] { return short_input_word_start(shown_text::size + 1); },
+       [](std::istream& in) {
+         std::string word;
+         in >> word;
+         return word.substr(0, shown_text::size + 1);
+       }},
+      {"word in pieces",
+       [] {
+         std::string word;
+         const bool came = read_word_in_pieces([&word](std::string_view piece) {
+           EXPECT_FALSE(piece.empty());
+           word.append(piece);
+         });
+         EXPECT_EQ(came, !word.empty());
+         return word;
+       },
+       [](std::istream& in) {
+         std::string word;
+         in >> word;
+         return word;
+       }},
       {"line", [] { return short_input_string_line(); },
        [](std::istream& in) {
          std::string line;
@@ -371,6 +392,103 @@ TEST(ConsoleInput, ReadsLeaveTheStateThatExtractionLeaves) {
         }
       }
     }
+  }
+}
+
+// Words of any length are held only as far as what is made of them needs,
+// so that they cost no more memory than short ones: a numeral's last 32
+// digits, which decide its value, and a word's first 21 bytes, one more than
+// a warning quotes. Each is checked against a plain reading of the word
+// held whole, with words cut by the reads and by the buffer's blocks
+// everywhere.
+
+// What the numeral read makes of a line, read plainly: the low bytes, the
+// count of words that were no numerals, and the first 21 bytes of the
+// first of them.
+std::string plain_numerals_with_first(const std::string& line) {
+  std::istringstream in(line);
+  std::string low_bytes;
+  std::size_t not_numerals = 0;
+  std::string first;
+  std::string word;
+  while (in >> word) {
+    low_bytes += low_byte_of_numeral(word);
+    if (word.find_first_not_of("01") != std::string::npos && not_numerals++ == 0) {
+      first = word.substr(0, shown_text::size + 1);
+    }
+  }
+  return low_bytes + "/" + std::to_string(not_numerals) + "/" + first;
+}
+
+TEST(ConsoleInput, LongWordsGiveWhatTheyWouldHeldWhole) {
+  const std::string digits_40 = std::string(8, '1') + std::string(24, '0') + "01000001";
+  const std::string long_zeros = std::string(1000, '0');
+  const std::string lines[] = {
+      digits_40,                                  // longer than the digits kept
+      "1" + long_zeros + "1000010",               // a leading 1 far before the last 32
+      "x" + long_zeros + "1000011",               // no numeral, though its tail is
+      long_zeros + "z" + long_zeros + "1000100",  // no numeral in its middle alone
+      long_zeros + "2",                           // no numeral in its last byte alone
+      "1000001 0123456789abcdefghijKLMNOP 1 " + digits_40 + " 1	" + digits_40,
+      "0123456789abcdefghi 0123456789abcdefghij 0123456789abcdefghijk",
+      "0123456789abcdefghij0 x",  // 21 bytes, the quote's limit and one
+      std::string(31, '1') + " " + std::string(32, '1') + " " + std::string(33, '1'),
+  };
+  for (const std::size_t block : {std::size_t{16}, std::size_t{1} << 10}) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, redirected_console::whole}) {
+      for (const std::string& line : lines) {
+        redirected_console console(line + "\nkey", chunk, block);
+        numeral_list list = read_numerals_on_one_line();
+        std::string low_bytes;
+        list.low_bytes.drain([&low_bytes](const char* bytes, std::size_t count) {
+          low_bytes.append(bytes, count);
+          return count;
+        });
+        EXPECT_EQ(
+            low_bytes + "/" + std::to_string(list.not_numerals) + "/" + list.first_not_numeral,
+            plain_numerals_with_first(line))
+            << line.substr(0, 60) << ", block " << block << ", chunk " << chunk;
+        EXPECT_EQ(console.take_unread(), "\nkey") << line.substr(0, 60);
+      }
+    }
+  }
+}
+
+TEST(ConsoleInput, WordStartKeepsTheFirstBytesOfAWordOfAnyLength) {
+  const std::string long_word = "encrypt" + std::string(5000, 'x');
+  for (const std::size_t block : {std::size_t{16}, input_buffer::default_block_size}) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, redirected_console::whole}) {
+      redirected_console console(" \n" + long_word + "\texit encrypt", chunk, block);
+      EXPECT_EQ(short_input_word_start(21), long_word.substr(0, 21));
+      EXPECT_EQ(short_input_word_start(21), "exit");
+      EXPECT_EQ(short_input_word_start(1), "e");
+      EXPECT_FALSE(std::cin.fail());
+      EXPECT_EQ(short_input_word_start(21), "");
+      EXPECT_TRUE(std::cin.fail());
+    }
+  }
+}
+
+// The dialogue takes a long word for what it is: no command, however it
+// starts, and a numeral whose digits before its last 32 change nothing.
+TEST(ConsoleInput, DialogueTakesLongWordsAsHeldWhole) {
+  const std::string long_zeros(100000, '0');
+  const struct {
+    std::string input;
+    std::string same_as;
+  } cases[] = {
+      {"encrypt" + std::string(100000, 't') + "\nexit\n", "encryptt\nexit\n"},
+      {"decrypt\n1" + long_zeros + "1001000 1101001\n+ 0\n", "decrypt\n1001000 1101001\n+ 0\n"},
+      {"decrypt\n1001000 y" + long_zeros + "\n+ 0\n",
+       "decrypt\n1001000 y" + long_zeros.substr(0, 20) + "\n+ 0\n"},
+  };
+  for (const auto& c : cases) {
+    redirected_console long_words(c.input, 4096, 4096);
+    const int status = long_words.run_dialogue();
+    redirected_console short_words(c.same_as);
+    EXPECT_EQ(status, short_words.run_dialogue()) << c.same_as;
+    EXPECT_EQ(long_words.output(), short_words.output()) << c.same_as;
+    EXPECT_EQ(long_words.errors(), short_words.errors()) << c.same_as;
   }
 }
 

@@ -76,4 +76,23 @@ TEST(Memory, DecryptionAsAFilterNeedsAFewMiBWhateverTheLine) {
   EXPECT_TRUE(run.output == std::string(numerals, 'B') + "C");
 }
 
+// A word costs a few MiB however long it is: only a numeral's last digits
+// decide its byte, only a word's start is quoted or told apart from a
+// command. Here a numeral and a command word each far larger than the cap,
+// beside the same dialogue with short words.
+TEST(Memory, AWordOfAnyLengthNeedsAFewMiB) {
+  constexpr std::size_t word_bytes = std::size_t{256} << 20;
+  const auto dialogue = [](const std::string& zeros, const std::string& command) {
+    return "decrypt\n1" + zeros + "1000001 x" + zeros + "\n+ 1\n" + command + "\nexit\n";
+  };
+  program_setup long_words{dialogue(std::string(word_bytes, '0'), std::string(word_bytes, 'e'))};
+  long_words.memory_limit = 16L << 20;
+  const program_run run = run_program(long_words);
+  const program_run expected =
+      run_program(program_setup{dialogue(std::string(20, '0'), std::string(8, 'e'))});
+  EXPECT_EQ(run.exit_status, expected.exit_status) << run.errors;
+  EXPECT_EQ(run.errors, expected.errors);
+  EXPECT_TRUE(run.output == expected.output);
+}
+
 }  // namespace
