@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -89,6 +92,22 @@ int report_write_error(int error) {
 int report_out_of_memory() {
   write_line("valdren: out of memory");
   return EXIT_FAILURE;
+}
+
+int report_exception(const std::exception_ptr& thrown) {
+  assert(thrown != nullptr);
+  try {
+    std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    return report_out_of_memory();
+  } catch (const std::length_error&) {
+    return report_out_of_memory();
+  } catch (const std::exception& other) {
+    return report_error("internal error", other.what());
+  } catch (...) {
+    write_line("valdren: internal error");
+    return EXIT_FAILURE;
+  }
 }
 
 int report_unknown_option(std::string_view word) {

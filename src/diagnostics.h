@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 // Writes "valdren: " `what` ": " `why` and returns the exit status of a failure.
@@ -17,6 +18,13 @@ int report_write_error(int error);
 
 // Says that memory ran out and returns the exit status of a failure.
 int report_out_of_memory();
+
+// Says why the exception `thrown` ended the program's work, in one line,
+// and returns the exit status of a failure. A size past what a string or
+// a vector can hold is memory running out too, as it is in a 32-bit
+// address space; anything else that the standard library throws is a
+// fault of the program's own, told as an internal error.
+int report_exception(const std::exception_ptr& thrown);
 
 // The exit status after arguments that can't be understood.
 inline constexpr int usage_error_status = 2;

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
-#include <new>
 
 #include "diagnostics.h"
 #include "input_buffer.h"
@@ -147,8 +147,8 @@ int run_filter(const filter_request& request, const filter_sources& sources,
   try {
     status = request.command == filter_command::encrypt ? encrypt(request, sources, output)
                                                         : decrypt(request, sources, output);
-  } catch (const std::bad_alloc&) {
-    status = report_out_of_memory();
+  } catch (...) {
+    status = report_exception(std::current_exception());
   }
   std::cout.rdbuf(saved_output);
   return status;

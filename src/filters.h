@@ -29,7 +29,8 @@ filter_sources system_sources();
 // Runs the filter that `request` asks for, whose sign is '+' or '-' and
 // which names a source at least, with std::cout writing through `output`, gives the stream back the
 // buffer it had, and returns the exit status: 1 where a source couldn't be read, the output
-// couldn't be written or memory ran out, each told on standard error, and otherwise 0.
+// couldn't be written, memory ran out or anything else was thrown, each told on standard
+// error, and otherwise 0.
 int run_filter(const filter_request& request, const filter_sources& sources, output_buffer& output);
 
 #endif  // VALDREN_FILTERS_H_

@@ -11,8 +11,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +84,8 @@ int run_dialogue(input_buffer& input, output_buffer& output) {
   int status = EXIT_FAILURE;
   try {
     status = dialogue_status(input, output);
-  } catch (const std::bad_alloc&) {
-    status = report_out_of_memory();
+  } catch (...) {
+    status = report_exception(std::current_exception());
   }
   uninstall_input_buffer(std::cin, saved_input);
   std::cout.rdbuf(saved_output);
@@ -161,8 +161,8 @@ int run_on_standard_streams(int argc, char** argv) {
   try {
     output_buffer output(platform::standard_output_writer());
     status = run_command_line(platform::program_arguments(argc, argv), system_sources(), output);
-  } catch (const std::bad_alloc&) {  // no memory for the buffers themselves
-    status = report_out_of_memory();
+  } catch (...) {  // such as no memory for the buffers themselves
+    status = report_exception(std::current_exception());
   }
   std::cerr.rdbuf(saved_errors);
   return status;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   platform::prepare_standard_streams();
   try {
     return run_on_standard_streams(argc, argv);
-  } catch (const std::bad_alloc&) {  // no memory for standard error's buffer
-    return report_out_of_memory();
+  } catch (...) {  // such as no memory for standard error's buffer
+    return report_exception(std::current_exception());
   }
 }

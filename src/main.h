@@ -13,8 +13,8 @@
 
 // Holds the whole dialogue with std::cin reading through `input` and
 // std::cout writing through `output`, gives the streams back the buffers
-// they had, and returns the dialogue's exit status. Running out of memory
-// ends the dialogue with a message.
+// they had, and returns the dialogue's exit status. Running out of memory,
+// or any other exception, ends the dialogue with a message.
 int run_dialogue(input_buffer& input, output_buffer& output);
 
 // Does what `arguments`, those after the program's name, ask for, with

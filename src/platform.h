@@ -48,7 +48,8 @@ std::size_t page_size();
 // Fresh pages of memory, `size` bytes in all (a multiple of page_size()), or
 // nullptr when there is no memory for them. Where the system has huge pages
 // for advise_huge_pages to ask for, pages from huge_page_size up start on a
-// huge page's boundary, so that the advice covers them whole.
+// huge page's boundary, so that the advice covers them whole, unless the
+// address space is too full to place them there.
 char* allocate_pages(std::size_t size);
 
 // Gives back whole pages [`begin`, `begin` + `size`) of one allocation. The

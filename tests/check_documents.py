@@ -107,9 +107,13 @@ def waiting_for_input(pid):
     try:
         with open(f"/proc/{pid}/syscall") as f:
             fields = f.read().split()
+        with open(f"/proc/{pid}/exe", "rb") as f:
+            elf_machine = int.from_bytes(f.read(20)[18:20], "little")
     except OSError:
         return False
     read_call = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine, "0")
+    if elf_machine == 3:  # a 32-bit x86 program makes i386 system calls on any x86 kernel
+        read_call = "3"
     return len(fields) > 1 and fields[0] == read_call and int(fields[1], 16) == 0
 
 

@@ -1,5 +1,6 @@
 // The POSIX platform room where the program's runs can't reach it: a read
-// that a signal interrupts, and a program started without even its name.
+// that a signal interrupts, a program started without even its name, and
+// pages mapped until they fill what a 32-bit address space holds.
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,26 @@ TEST(PlatformPosix, ArgumentsAreThoseAfterTheProgramsNameIfAny) {
   EXPECT_EQ(platform::program_arguments(1, argv), std::vector<std::string>{});
   char* no_argv[] = {nullptr};
   EXPECT_EQ(platform::program_arguments(0, no_argv), std::vector<std::string>{});
+}
+
+// 3 GiB of the byte store's largest blocks, as decrypting 3e9 numerals
+// holds, fit in a 32-bit process's 4 GiB, each on a huge page's boundary:
+// blocks that each left a hole of their size beside them ran out at half.
+TEST(PlatformPosix, HugePageBlocksFillAThirtyTwoBitAddressSpace) {
+  constexpr std::size_t blocks = (std::size_t{3} << 30) / platform::huge_page_size;
+  std::vector<char*> mapped;
+  for (std::size_t i = 0; i < blocks; ++i) {
+    char* const pages = platform::allocate_pages(platform::huge_page_size);
+    if (pages == nullptr) {
+      break;
+    }
+    mapped.push_back(pages);
+  }
+  EXPECT_EQ(mapped.size(), blocks);
+  for (char* const pages : mapped) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pages) % platform::huge_page_size, 0U);
+    platform::release_pages(pages, platform::huge_page_size);
+  }
 }
 
 }  // namespace
