@@ -55,7 +55,8 @@ TEST(Faults, ReadFailingInTheMiddleOfATextEndsAfterItsNumerals) {
   const program_run run = run_program(setup);
   EXPECT_TRUE(
       same_bytes(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint));
-  EXPECT_EQ(run.errors, "valdren: read error: " + std::string(std::strerror(ECONNRESET)) + line_end);
+  EXPECT_EQ(run.errors,
+            "valdren: read error: " + std::string(std::strerror(ECONNRESET)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 

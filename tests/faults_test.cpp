@@ -42,7 +42,8 @@ TEST(Faults, WriteFailingInTheMiddleOfAResultLineEndsTheProgram) {
   session.stop_reading();
   session.type(std::string(1 << 20, 'a') + "\nexit\n");
   EXPECT_EQ(session.finish(), 1);
-  EXPECT_EQ(session.errors(), "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
+  EXPECT_EQ(session.errors(),
+            "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
 }
 
 TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
@@ -50,7 +51,8 @@ TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
   EXPECT_EQ(session.read_until(banner), banner);
   session.stop_reading();
   EXPECT_EQ(session.finish(), 1);  // the end of input, and then "Bye~"
-  EXPECT_EQ(session.errors(), "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
+  EXPECT_EQ(session.errors(),
+            "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
 }
 
 TEST(Faults, EmptyInputEndsCleanly) {
