@@ -40,6 +40,10 @@ run() {
 }
 
 run "$valdren"
+if [ "$(tail -n 1 "$work/out")" != 0 ]; then
+  echo "The program ended with status $(tail -n 1 "$work/out") on this machine" >&2
+  exit 1
+fi
 mv "$work/out" "$work/native.out" && mv "$work/err" "$work/native.err"
 run "$@" "$valdren"
 # The emulator's own warnings about the CPU it stands for are not the

@@ -94,11 +94,11 @@ TEST(CommandLoop, AControlByteBelongsToTheCommandWord) {
   for (const std::string word : {"ab\001cdefghij", "\001bcdefghijkl", "abcdefg\001ijkl",
                                  "abcdefgh\001jkl", "exit\001\002\003\004\005\006\007\010"}) {
     program_setup setup{word + "\nexit\n"};
-    setup.time_limit = 20;
+    setup.time_limit = 10;
     const program_run run = run_program(setup);
+    ASSERT_EQ(run.exit_status, 0) << testing::PrintToString(word);
     EXPECT_TRUE(same_bytes(run.output, banner + hint + hint + bye)) << testing::PrintToString(word);
     EXPECT_EQ(run.errors, "") << testing::PrintToString(word);
-    EXPECT_EQ(run.exit_status, 0) << testing::PrintToString(word);
   }
 }
 
