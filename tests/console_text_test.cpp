@@ -36,6 +36,9 @@ TEST(ConsoleText, TypedTextArrivesAsItsUtf8) {
       {u"\xde00z", "\xef\xbf\xbdz"},
       {u"\xde00\xd83d", "\xef\xbf\xbd\xef\xbf\xbd"},
       {u"\xd83d\xd83d\xde00", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+      // The bounds of each half's range, and the codes on either side.
+      {u"\xd7ff\xdc00\xdfff\xe000", "\xed\x9f\xbf\xef\xbf\xbd\xef\xbf\xbd\xee\x80\x80"},
+      {u"\xdbff\xdfff\xd800\xdc00", "\xf4\x8f\xbf\xbf\xf0\x90\x80\x80"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(utf8_text_of_utf16(c.typed), c.utf8) << testing::PrintToString(c.utf8);
@@ -70,6 +73,75 @@ TEST(ConsoleText, ShownTextIsItsUtf16AndWhatIsNotUtf8IsReplaced) {
        fffd + u"\u4e2d"},
       {"\xc3\xc3\xa9", fffd + u"\u00e9"},
       {"\xe0\xa0\x80\xed\x9f\xbf", u"\u0800\ud7ff"},
+  };
+  for (const auto& c : cases) {
+    const utf16_reading reading = utf16_of(c.bytes);
+    EXPECT_EQ(reading.units, c.shown) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(reading.bytes_taken, c.bytes.size()) << testing::PrintToString(c.bytes);
+  }
+}
+
+// Each row of Unicode's table of well-formed byte sequences, at the lowest
+// and the highest sequence it holds, and a byte just past each bound of its
+// lead and of each byte after it.
+TEST(ConsoleText, ShownTextKeepsToEveryBoundOfTheWellFormedRows) {
+  const std::u16string fffd = u"\ufffd";
+  const struct {
+    std::string bytes;
+    std::u16string shown;
+  } cases[] = {
+      {std::string("\0\0", 2), std::u16string(2, u'\0')},
+      {"\x7f\x80", u"\x7f" + fffd},
+      // C2..DF, then 80..BF.
+      {"\xc1\x80", fffd + fffd},
+      {"\xc2\x80\x80", u"\u0080" + fffd},
+      {"\xc2\xa0", u"\u00a0"},
+      {"\xc2\xbf", u"\u00bf"},
+      {"\xc2\x7f", fffd + u"\x7f"},
+      {"\xc2\xc0", fffd + fffd},
+      {"\xdf\xbf", u"\u07ff"},
+      // E0, then A0..BF, 80..BF.
+      {"\xe0\xa0\x80", u"\u0800"},
+      {"\xe0\xbf\xbf", u"\u0fff"},
+      {"\xe0\x9f\x80", fffd + fffd + fffd},
+      {"\xe0\xc0", fffd + fffd},
+      // E1..EC, then 80..BF twice.
+      {"\xe1\x80\x80", u"\u1000"},
+      {"\xec\xbf\xbf", u"\ucfff"},
+      {"\xe1\x7f", fffd + u"\x7f"},
+      {"\xec\xc0", fffd + fffd},
+      {"\xe1\x80\x7f", fffd + u"\x7f"},
+      {"\xe1\x80\xc0", fffd + fffd},
+      // ED, then 80..9F, 80..BF.
+      {"\xed\x80\x80", u"\ud000"},
+      {"\xed\x9f\xbf", u"\ud7ff"},
+      {"\xed\x7f", fffd + u"\x7f"},
+      {"\xed\xa0\x80", fffd + fffd + fffd},
+      // EE..EF, then 80..BF twice.
+      {"\xee\x80\x80", u"\ue000"},
+      {"\xef\xbf\xbf", u"\uffff"},
+      {"\xef\x7f", fffd + u"\x7f"},
+      {"\xef\xc0", fffd + fffd},
+      {"\xef\xbf\x7f", fffd + u"\x7f"},
+      {"\xef\xbf\xc0", fffd + fffd},
+      // F0, then 90..BF, 80..BF twice.
+      {"\xf0\x90\x80\x80", u"\U00010000"},
+      {"\xf0\xbf\xbf\xbf", u"\U0003ffff"},
+      {"\xf0\x8f", fffd + fffd},
+      {"\xf0\xc0", fffd + fffd},
+      // F1..F3, then 80..BF three times.
+      {"\xf1\x80\x80\x80", u"\U00040000"},
+      {"\xf3\xbf\xbf\xbf", u"\U000fffff"},
+      {"\xf1\x7f", fffd + u"\x7f"},
+      {"\xf3\xc0", fffd + fffd},
+      {"\xf1\x80\x80\x7f", fffd + u"\x7f"},
+      {"\xf3\xbf\xbf\xc0", fffd + fffd},
+      // F4, then 80..8F, 80..BF twice.
+      {"\xf4\x80\x80\x80", u"\U00100000"},
+      {"\xf4\x8f\xbf\xbf", u"\U0010ffff"},
+      {"\xf4\x7f", fffd + u"\x7f"},
+      {"\xf4\x90", fffd + fffd},
+      {"\xf5\x80", fffd + fffd},
   };
   for (const auto& c : cases) {
     const utf16_reading reading = utf16_of(c.bytes);

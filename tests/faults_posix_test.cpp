@@ -24,7 +24,7 @@ TEST(Faults, FullDiskIsAWriteError) {
   program_setup setup{"exit\n"};
   setup.output_to = output_kind::full_device;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.errors, "valdren: write error: No space left on device" + line_end);
+  EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(ENOSPC)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -43,7 +43,7 @@ TEST(Faults, DirectoryAsInputIsAReadError) {
   setup.input_from = input_kind::directory;
   const program_run run = run_program(setup);
   EXPECT_TRUE(same_bytes(run.output, banner));
-  EXPECT_EQ(run.errors, "valdren: read error: Is a directory" + line_end);
+  EXPECT_EQ(run.errors, "valdren: read error: " + std::string(std::strerror(EISDIR)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -55,7 +55,8 @@ TEST(Faults, ReadFailingInTheMiddleOfATextEndsAfterItsNumerals) {
   const program_run run = run_program(setup);
   EXPECT_TRUE(
       same_bytes(run.output, banner + encrypt_prompts + "1100100 1100101 " + line_end + hint));
-  EXPECT_EQ(run.errors, "valdren: read error: Connection reset by peer" + line_end);
+  EXPECT_EQ(run.errors,
+            "valdren: read error: " + std::string(std::strerror(ECONNRESET)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 

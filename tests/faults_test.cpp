@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "dialogue_texts.h"
@@ -26,7 +28,7 @@ TEST(Faults, BrokenPipeIsAWriteErrorWhenItsSignalIsIgnored) {
   setup.pipe_reader_takes = 100;
   setup.broken_pipe = broken_pipe_signal::ignored;
   const program_run run = run_program(setup);
-  EXPECT_EQ(run.errors, "valdren: write error: Broken pipe" + line_end);
+  EXPECT_EQ(run.errors, "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 
@@ -40,7 +42,8 @@ TEST(Faults, WriteFailingInTheMiddleOfAResultLineEndsTheProgram) {
   session.stop_reading();
   session.type(std::string(1 << 20, 'a') + "\nexit\n");
   EXPECT_EQ(session.finish(), 1);
-  EXPECT_EQ(session.errors(), "valdren: write error: Broken pipe" + line_end);
+  EXPECT_EQ(session.errors(),
+            "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
 }
 
 TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
@@ -48,7 +51,8 @@ TEST(Faults, WriteFailingAtTheFarewellIsAnError) {
   EXPECT_EQ(session.read_until(banner), banner);
   session.stop_reading();
   EXPECT_EQ(session.finish(), 1);  // the end of input, and then "Bye~"
-  EXPECT_EQ(session.errors(), "valdren: write error: Broken pipe" + line_end);
+  EXPECT_EQ(session.errors(),
+            "valdren: write error: " + std::string(std::strerror(EPIPE)) + line_end);
 }
 
 TEST(Faults, EmptyInputEndsCleanly) {
@@ -65,7 +69,7 @@ TEST(Faults, ClosedInputIsAReadError) {
   setup.input_from = input_kind::closed;
   const program_run run = run_program(setup);
   EXPECT_TRUE(same_bytes(run.output, banner));
-  EXPECT_EQ(run.errors, "valdren: read error: Bad file descriptor" + line_end);
+  EXPECT_EQ(run.errors, "valdren: read error: " + std::string(std::strerror(EBADF)) + line_end);
   EXPECT_EQ(run.exit_status, 1);
 }
 

@@ -46,4 +46,29 @@ TEST(LostBytes, CountsWhatTheShiftedCodesSay) {
   }
 }
 
+// Under a key that adds 0 or more, runs of ASCII are passed over 32 bytes
+// at a time: a byte from 0x80 up anywhere in such a window, its last bytes
+// too, must still be counted, and one past the window must not stop it.
+TEST(LostBytes, CountsAHighByteAnywhereInAWindowOfAscii) {
+  const struct {
+    char sign;
+    int amount;
+  } keys[] = {{'+', 0}, {'+', 3}, {'-', -127}, {'+', 128}};
+  for (const auto& key : keys) {
+    const lost_codes lost = lost_codes_for_key(key.sign, key.amount);
+    for (std::size_t size = 32; size <= 72; ++size) {
+      for (std::size_t at = 0; at < size; ++at) {
+        for (const char high : {'\x80', '\xc3', '\xff'}) {
+          std::string text(size, 'a');
+          text[at] = high;
+          const std::uint64_t expected = plainly_lost(high, key.sign, key.amount) ? 1 : 0;
+          ASSERT_EQ(count_lost_bytes(text, lost), expected)
+              << key.sign << " " << key.amount << ", byte " << +static_cast<unsigned char>(high)
+              << " at " << at << " of " << size;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,20 +109,19 @@ TEST_F(PlatformWindows, AFileThatCannotBeOpenedIsToldAsPosixTellsIt) {
   const struct {
     std::string path;
     int error;
-    std::string words;
   } cases[] = {
-      {utf8_path(utf8_name), ENOENT, "No such file or directory"},
-      {utf8_path("no such folder\\notes.txt"), ENOENT, "No such file or directory"},
-      {"", ENOENT, "No such file or directory"},
+      {utf8_path(utf8_name), ENOENT},
+      {utf8_path("no such folder\\notes.txt"), ENOENT},
+      {"", ENOENT},
       // No shell expands a wildcard, and no file can have it in its name.
-      {utf8_path("*.txt"), ENOENT, "No such file or directory"},
-      {folder_, EISDIR, "Is a directory"},
-      {utf8_path("held.txt"), EACCES, "Permission denied"},
+      {utf8_path("*.txt"), ENOENT},
+      {folder_, EISDIR},
+      {utf8_path("held.txt"), EACCES},
   };
   for (const auto& c : cases) {
     const platform::opened_file file = platform::open_file_for_reading(c.path);
     EXPECT_EQ(file.error, c.error) << c.path;
-    EXPECT_EQ(platform::error_text(file.error), c.words) << c.path;
+    EXPECT_EQ(platform::error_text(file.error), std::strerror(c.error)) << c.path;
     EXPECT_FALSE(file.read) << c.path;
   }
   CloseHandle(held);

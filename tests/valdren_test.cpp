@@ -87,6 +87,21 @@ const transcript command_loop[] = {
 INSTANTIATE_TEST_SUITE_P(CommandLoop, Transcript, testing::ValuesIn(command_loop),
                          [](const auto& info) { return info.param.name; });
 
+// A byte below 0x21 that is no white space belongs to the word, wherever it
+// falls among the eight bytes that the scan of a word takes at once; the
+// time limit ends a scan that would step back to it for ever.
+TEST(CommandLoop, AControlByteBelongsToTheCommandWord) {
+  for (const std::string word : {"ab\001cdefghij", "\001bcdefghijkl", "abcdefg\001ijkl",
+                                 "abcdefgh\001jkl", "exit\001\002\003\004\005\006\007\010"}) {
+    program_setup setup{word + "\nexit\n"};
+    setup.time_limit = 10;
+    const program_run run = run_program(setup);
+    ASSERT_EQ(run.exit_status, 0) << testing::PrintToString(word);
+    EXPECT_TRUE(same_bytes(run.output, banner + hint + hint + bye)) << testing::PrintToString(word);
+    EXPECT_EQ(run.errors, "") << testing::PrintToString(word);
+  }
+}
+
 const transcript encrypt[] = {
     {"ShiftsEachByte", "encrypt\n+ 3\n^_`\nexit\n",
      encrypt_prompts + "1100001 1100010 1100011 " + line_end + hint + hint + bye},
@@ -100,6 +115,8 @@ const transcript encrypt[] = {
     {"InvalidSign", "encrypt\n* 3\nabc\nexit\n",
      encrypt_prompts + invalid_key + line_end + hint + hint + bye},
     {"InvalidSignWithEmptyText", "encrypt\n* 3\n\n", encrypt_prompts + line_end + hint + bye},
+    {"InvalidSignWithBlankText", "encrypt\n* 3\n \t \nexit\n",
+     encrypt_prompts + invalid_key + line_end + hint + hint + bye},
     {"DigitAsSign", "encrypt\n3\n1\nabc\n", encrypt_prompts + invalid_key + line_end + hint + bye},
     {"CodesOfZeroOrLessAreZero", "encrypt\n- 98\nabc\n",
      encrypt_prompts + "0 0 1 " + line_end + hint + bye, lost_warning("1 byte")},
@@ -146,6 +163,13 @@ const transcript decrypt[] = {
     {"MinusAdds", "decrypt\n1000110\n- 2\n", decrypt_prompts + "H" + line_end + hint + bye},
     {"InvalidSignLeavesBytesUnshifted", "decrypt\n1001000\n* 5\n",
      decrypt_prompts + "H" + line_end + hint + bye, sign_warning("\"*\"")},
+    // The list is its line alone: the next line holds the key, however
+    // much it looks like numerals, and what follows the key's amount is
+    // read as commands.
+    {"NumeralsOnTheNextLineAreTheKey",
+     "decrypt\n1000001\n1000010 1000011 1000100 1000101 1000110\n+ 0\n",
+     decrypt_prompts + "A" + line_end + hint + hint + hint + hint + hint + hint + hint + bye,
+     sign_warning("\"1\"")},
     {"OnlyTheLowEightBitsCount", "decrypt\n100000001 1x1\n+ 0\n",
      decrypt_prompts + "\x01\x05" + line_end + hint + bye,
      not_numerals_warning("1 word was not a binary numeral (\"1x1\")")},

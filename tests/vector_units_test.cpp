@@ -134,14 +134,63 @@ TEST(VectorUnits, EncryptEveryByteInEveryLaneAsThePortableUnit) {
   const struct {
     char sign;
     int amount;
-  } keys[] = {{'+', 0},     {'+', 3},      {'-', 3},       {'+', 129},        {'-', 128},
-              {'-', 255},   {'+', 256},    {'-', 256},     {'-', 100000},     {'+', 32640},
-              {'+', 32641}, {'-', -32640}, {'+', 1 << 20}, {'-', 2147483647}, {'+', 2147483647}};
+  } keys[] = {{'+', 0},       {'+', 3},          {'-', 3},         {'+', 129},   {'-', 128},
+              {'-', 255},     {'+', 256},        {'-', 256},       {'+', 1000},  {'+', 4287},
+              {'+', 8383},    {'-', 100000},     {'+', 32640},     {'+', 32641}, {'-', -32640},
+              {'+', 1 << 20}, {'-', 2147483647}, {'+', 2147483647}};
   for (const auto& key : keys) {
     const std::string portable = numerals_on(key.sign, key.amount, text, vector_unit::portable);
     for (const vector_unit unit : vector_units_here()) {
       EXPECT_EQ(numerals_on(key.sign, key.amount, text, unit), portable)
           << vector_unit_name(unit) << ", key " << key.sign << ' ' << key.amount;
+    }
+  }
+}
+
+// Every value that a unit works out the numeral of, from 0 to 32767: each
+// bit of it stands in its lane whether the bits above and below are set or
+// not, in texts of sixteen bytes or more, which the unit takes.
+TEST(VectorUnits, EncryptEveryValueAsThePortableUnit) {
+  std::string text;
+  for (int byte = 0; byte < 256; ++byte) {
+    text += static_cast<char>(byte == '\n' ? '\v' : byte);
+  }
+  for (int high_byte = 0; high_byte < 128; ++high_byte) {
+    const int amount = 256 * high_byte + 128;  // 0x80 is -128
+    const std::string portable = numerals_on('+', amount, text, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      ASSERT_EQ(numerals_on('+', amount, text, unit), portable)
+          << vector_unit_name(unit) << ", key + " << amount;
+    }
+  }
+  for (const int amount : {1000, 4287, 8383}) {
+    const std::string letters(16, 'A');
+    const std::string portable = numerals_on('+', amount, letters, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      EXPECT_EQ(numerals_on('+', amount, letters, unit), portable)
+          << vector_unit_name(unit) << ", 16 letters under + " << amount;
+    }
+  }
+}
+
+// Long lists of numerals of 9 to 15 digits, whose digits before the last
+// eight the lanes of a group leave: every numeral's low byte and the place
+// the scan stops at as the portable unit's, on every unit.
+TEST(VectorUnits, ScanLongListsOfWideNumeralsAsThePortableUnit) {
+  std::mt19937 random(4);
+  for (unsigned digits = 9; digits <= 15; ++digits) {
+    std::string text = " ";
+    for (int numeral = 0; numeral < 400; ++numeral) {
+      for (unsigned digit = 0; digit < digits; ++digit) {
+        text += "01"[random() % 2];
+      }
+      text += ' ';
+    }
+    text += '\n';
+    const scan_result portable = scan_on(text, vector_unit::portable);
+    for (const vector_unit unit : vector_units_here()) {
+      ASSERT_EQ(scan_on(text, unit), portable)
+          << vector_unit_name(unit) << ", " << digits << " digits";
     }
   }
 }

@@ -54,6 +54,10 @@ struct program_setup {
   broken_pipe_signal broken_pipe = broken_pipe_signal::ends_the_program;
   // A cap on the address space, in bytes; 0 for none.
   long memory_limit = 0;
+  // A cap in seconds, 0 for none, that ends a program caught in a loop, so
+  // that a test of a read that could spin fails instead of hanging: POSIX
+  // caps the processor time, Windows the time the program runs.
+  int time_limit = 0;
 };
 
 struct program_run {

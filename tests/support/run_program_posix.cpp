@@ -107,6 +107,14 @@ void limit_memory(long bytes) {
   setrlimit(RLIMIT_CORE, &no_core);
 }
 
+// The signal that the cap then sends ends the program.
+void limit_processor_time(int seconds) {
+  const rlimit limit{static_cast<rlim_t>(seconds), static_cast<rlim_t>(seconds)};
+  setrlimit(RLIMIT_CPU, &limit);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+}
+
 // Reads what the program writes into the pipe, up to count bytes, and then
 // closes the pipe as a reader such as head would.
 std::string read_then_close(int pipe_end, long count) {
@@ -165,6 +173,9 @@ program_run run_program(const program_setup& setup) {
     }
     if (setup.memory_limit > 0) {
       limit_memory(setup.memory_limit);
+    }
+    if (setup.time_limit > 0) {
+      limit_processor_time(setup.time_limit);
     }
     if (!setup.working_folder.empty() && chdir(setup.working_folder.c_str()) != 0) {
       _exit(126);

@@ -89,11 +89,17 @@ HANDLE start_valdren(HANDLE input, HANDLE output, HANDLE errors,
   return started.hProcess;
 }
 
-int exit_status(HANDLE process) {
+// The status of the process once it ends, or once `time_limit` seconds
+// have passed (none when 0), when it is ended with status 1.
+int exit_status(HANDLE process, int time_limit = 0) {
   if (process == nullptr) {
     return -1;
   }
-  WaitForSingleObject(process, INFINITE);
+  const DWORD wait = time_limit > 0 ? static_cast<DWORD>(time_limit) * 1000 : INFINITE;
+  if (WaitForSingleObject(process, wait) == WAIT_TIMEOUT) {
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+  }
   DWORD code = 0;
   GetExitCodeProcess(process, &code);
   CloseHandle(process);
@@ -203,7 +209,7 @@ program_run run_program(const program_setup& setup) {
   if (piped) {
     piped_output = read_then_close(pipe_reader, setup.pipe_reader_takes);
   }
-  const int status = exit_status(process);
+  const int status = exit_status(process, setup.time_limit);
   const std::string& written = setup.output_file.empty() ? output_path : setup.output_file;
   program_run run{piped ? piped_output : read_file(written), read_file(errors_path), status};
   DeleteFileA(input_path.c_str());
