@@ -120,6 +120,8 @@ TEST(CommandLine, FilesFollowTheKeyAfterOneDoubleDash) {
       {{"--"}, {"-"}},
       {{"a", "-", "b"}, {"a", "-", "b"}},
       {{"--", "-h", "--"}, {"-h", "--"}},
+      {{"--", "--"}, {"--"}},  // as the help names a first file --
+      {{"--", "--", "--"}, {"--", "--"}},
       {{"a", "--"}, {"a", "--"}},
       {{"-"}, {"-"}},
       {{"*.txt"}, {"*.txt"}},

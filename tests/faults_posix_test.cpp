@@ -163,4 +163,16 @@ TEST(FilterFaults, StandardInputThatIsTheOutputFileIsNotRead) {
   std::remove(output.c_str());
 }
 
+// Only a regular file grows with what is written to it: a device that is
+// both read and written, as /dev/null may be, is read as any other input.
+TEST(FilterFaults, AnInputThatIsTheOutputDeviceIsRead) {
+  program_setup setup;
+  setup.arguments = {"encrypt", "+0", "-", "/dev/null"};
+  setup.input_from = input_kind::empty_device;
+  setup.output_file = "/dev/null";
+  const program_run run = run_program(setup);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.exit_status, 0);
+}
+
 }  // namespace
