@@ -27,7 +27,8 @@
 // 6: plus this, a signed byte, so that a stream ends on a boundary or a
 //    few bytes either side.
 // 7: where the sources are split from even parts, and which is standard
-//    input and where the missing file stands.
+//    input and where the missing file stands; bit 7, after a `--`, a first
+//    file named `--`.
 
 #include <algorithm>
 #include <climits>
@@ -156,7 +157,10 @@ filter_run filter_of(const std::uint8_t* header, const std::string& stream) {
       run.arguments.emplace_back("-");
       run.standard_input = part;
     } else {
-      const std::string name(1, static_cast<char>('a' + i));
+      // After the `--`, a first file may be named `--` too, as the help
+      // names one.
+      const bool named_dashes = i == 0 && (header[0] & 0x08) != 0 && (header[6] & 0x80) != 0;
+      const std::string name = named_dashes ? "--" : std::string(1, static_cast<char>('a' + i));
       run.arguments.push_back(name);
       run.files[name] = part;
     }
