@@ -264,9 +264,13 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 // which a digit makes 65400 to 65409, about 65408, the last whose codes
 // all fit sixteen bits; and 3264, which a digit makes 32640 to 32649,
 // either side of the narrow path's last. With amounts from the dictionary
-// alone, 60 s of fuzzing made 2 to 6 keys from 32641 to 65408.
+// alone, 60 s of fuzzing made 2 to 6 keys from 32641 to 65408; with these,
+// 46 to 75 (seeds 1 to 3). A short command's key is "+ 0" or "+ 102",
+// which a digit makes 1020 to 1029, whose codes cross 1023, where a
+// numeral takes a second group of ten digits.
 constexpr std::string_view encrypt_before_body[] = {"encrypt\n+ 0", "encrypt\n+ 32641",
                                                     "encrypt\n+ 6540", "encrypt\n+ 3264"};
+constexpr std::string_view encrypt_before_short_body = "encrypt\n+ 102";
 constexpr std::string_view decrypt_before_body = "decrypt\n";
 
 // The key a long line's header chooses, by bits 0 and 1 of the third
@@ -312,7 +316,7 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
 
 // From 64 to 95, the seven high bits of the third byte put a command before
 // a body whose line is not made long, as a long line's header can:
-// "encrypt", its line end and "+ 0" where their bit 4 is clear, or "+ 3264"
+// "encrypt", its line end and "+ 0" where their bit 4 is clear, or "+ 102"
 // where bit 3 is set too, "decrypt" and its line end where bit 4 is set. A slip in the fold of a CR
 // LF cut by a read shows in a text alone: with a command before long lines only, it was found
 // within a minute from an empty corpus with 2 of 3 seeds, then with none; with this, with all 3, in
@@ -325,7 +329,8 @@ std::string with_short_command(std::string_view body, std::uint8_t third_byte) {
   if ((seven_bits & 0x10) != 0) {
     return std::string(decrypt_before_body).append(body);
   }
-  return std::string(encrypt_before_body[(seven_bits & 8) != 0 ? 3 : 0]).append(body);
+  return std::string((seven_bits & 8) != 0 ? encrypt_before_short_body : encrypt_before_body[0])
+      .append(body);
 }
 
 // Hands out `blank_lines` line feeds, made as they are read, and then

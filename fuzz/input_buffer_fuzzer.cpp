@@ -10,23 +10,26 @@
 // from memory as a pipe would (0 and 1), or is a real regular file on
 // standard input (2 and 3); bit 3: three bytes after these four make the
 // body long, below; then how many of the bytes after it are reads, one
-// byte each, before the body, the bytes read. A long body starts with a
-// piece of the body repeated to a size past the reads and blocks this
-// chooses, the rest of the body after it: a base from the first of the
-// three bytes' low three bits (the chunk size, the block size, 4095, 4096,
-// 8192, 65536, 65537 or 262144), times 1 to 4 (its bits 3 and 4), plus
-// the second as a signed offset, so that a line or a word ends on a read's
-// or a block's end or a few bytes either side; the third's low five bits
-// say how many of the body's first bytes are the piece (0: all of them).
-// The pieces end a line, whose line end follows them where the size says:
-// its line feed just after it, and in a CR LF input its CR just before, so
-// that the two are cut by a read or a block. Where the
-// input ends in read_failure.h's four bytes, the source fails after the
-// part of the body they say, and the reads must fail there as they do at
-// the body's end, with the buffer holding the read's error where the plain
-// reading came to the end. A read that tells
-// whether another word follows on the line is followed by that word's read,
-// as decryption does, since it may leave the blanks before it to that read.
+// byte each, before the body, the bytes read.
+//
+// A long body starts with a piece of the body repeated to a size past the
+// reads and blocks this chooses, and ends with the rest of the body: a
+// base from the first of the three bytes' low three bits (the chunk size,
+// the block size, 4095, 4096, 8192, 65536, 65537 or 262144), times 1 to 4
+// (its bits 3 and 4), plus the second as a signed offset, so that a line
+// ends on a read's or a block's end or a few bytes either side; the
+// third's low five bits say how many of the body's first bytes are the
+// piece (0: all of them). The pieces end a line, whose line feed stands
+// where the size says, with the CR of a CR LF input just before it, so
+// that the two are cut by a read or a block. A long body's chunk and block
+// sizes are the large ones, chosen by byte % 8.
+//
+// Where the input ends in read_failure.h's four bytes, the source fails
+// where they say, and the reads must fail there as at the body's end,
+// with the buffer holding the read's error once the plain reading came to
+// the end. A read that tells whether another word follows on the line is
+// followed by that word's read, as decryption does, since it may leave the
+// blanks before it to that read.
 // A read byte from 0xF0 up reads a line a piece at a time: each piece must
 // hold a byte or more and no line feed, and together they must be the line.
 
@@ -245,8 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size - 4 < long_header || size - 4 - long_header < data[3]) {
     return 0;
   }
-  const std::size_t chunk = data[0] < 0xC0 ? 1 + data[0] % 64 : large_sizes[data[0] % 8];
-  const std::size_t block = data[1] < 0x80 ? 1 + data[1] % 32 : large_sizes[data[1] % 8];
+  // A long body is read in large pieces: a megabyte from a file a byte a
+  // read took 14 s.
+  const bool small_chunk = data[0] < 0xC0 && long_header == 0;
+  const bool small_block = data[1] < 0x80 && long_header == 0;
+  const std::size_t chunk = small_chunk ? 1 + data[0] % 64 : large_sizes[data[0] % 8];
+  const std::size_t block = small_block ? 1 + data[1] % 32 : large_sizes[data[1] % 8];
   const std::string_view line_end = data[2] & 1 ? "\r\n" : "\n";
   const unsigned kind = (data[2] >> 1) & 3;
   const std::size_t reads_start = 4 + long_header;
