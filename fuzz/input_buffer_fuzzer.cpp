@@ -207,16 +207,24 @@ std::string repeated(std::string_view piece, std::size_t size) {
   return bytes;
 }
 
-// A long body's size from its two header bytes: a size this target reads
-// or blocks by, times 1 to 4, plus a signed offset. Past 4 KiB, where
-// libFuzzer's own inputs stop, a slip in a read of 4 KiB or more that ends
-// on a CR took no input at all to find before.
-std::size_t long_body_size(const std::uint8_t* bytes, std::size_t chunk, std::size_t block) {
+// The body made long by its three header bytes, `header`: its piece
+// repeated up to a size this target reads or blocks by, times 1 to 4, plus
+// a signed offset, where the line end follows. Past 4 KiB, where
+// libFuzzer's own inputs stop, a CR that ends a read of 4 KiB or more went
+// unfound before, since no input reached one.
+std::string long_body(std::string_view body, const std::uint8_t* header, std::size_t chunk,
+                      std::size_t block, std::string_view line_end) {
   const std::size_t bases[] = {chunk, block, 4095,  4096,
                                8192,  65536, 65537, input_buffer::default_block_size};
-  const long long size = static_cast<long long>(bases[bytes[0] % 8]) * (1 + (bytes[0] >> 3) % 4) +
-                         static_cast<std::int8_t>(bytes[1]);
-  return static_cast<std::size_t>(std::max(size, 0LL));
+  const long long asked_size =
+      static_cast<long long>(bases[header[0] % 8]) * (1 + (header[0] >> 3) % 4) +
+      static_cast<std::int8_t>(header[1]);
+  const auto line_end_at = static_cast<std::size_t>(std::max(asked_size, 0LL));
+  const std::size_t asked = header[2] & 0x1F;
+  const std::size_t piece = asked == 0 ? body.size() : std::min(asked, body.size());
+  return repeated(body.substr(0, piece), line_end_at - std::min(line_end_at, line_end.size() - 1))
+      .append(line_end)
+      .append(body.substr(piece));
 }
 
 // Once the plain reading came to the end of what the source handed over,
@@ -261,13 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string body(reinterpret_cast<const char*>(data) + reads_start + reads.size(),
                    size - reads_start - reads.size());
   if (long_header != 0) {
-    const std::size_t asked = data[6] & 0x1F;
-    const std::size_t piece = asked == 0 ? body.size() : std::min(asked, body.size());
-    const std::size_t size = long_body_size(data + 4, chunk, block);
-    body = repeated(std::string_view(body).substr(0, piece),
-                    size - std::min(size, line_end.size() - 1))
-               .append(line_end)
-               .append(body, piece);
+    body = long_body(body, data + 4, chunk, block, line_end);
   }
   const std::size_t handed_over = bytes_before_failure(failure, body.size());
 

@@ -40,7 +40,9 @@ inline read_failure read_failure_at_end(const std::uint8_t* data, std::size_t& s
     return {};
   }
   const std::uint8_t* const end = data + size - read_failure_size;
-  if (end[0] != read_failure_mark[0] || end[1] != read_failure_mark[1]) {
+  // Compared as memory, since libFuzzer then finds the bytes it compares
+  // with and puts them in place, where byte compares leave it to chance.
+  if (std::memcmp(end, read_failure_mark, sizeof read_failure_mark) != 0) {
     return {};
   }
   size -= read_failure_size;
