@@ -12,6 +12,10 @@
 // a few bytes either side, so that every boundary is reached from a few
 // bytes rather than from long inputs; and the header may put a command
 // before the body, so that texts and lists come from a few bytes too.
+// Four bytes at the input's end may make the source fail (read_failure.h),
+// after which the dialogue must have written what the bytes before the
+// failure make it write, and, where it had to read on past them, the read
+// error in place of its farewell, with status 1.
 
 #include <algorithm>
 #include <cstddef>
