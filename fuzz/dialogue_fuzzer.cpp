@@ -12,6 +12,10 @@
 // a few bytes either side, so that every boundary is reached from a few
 // bytes rather than from long inputs; and the header may put a command
 // before the body, so that texts and lists come from a few bytes too.
+// Four bytes at the input's end may make the source fail (read_failure.h),
+// after which the dialogue must have written what the bytes before the
+// failure make it write, and, where it had to read on past them, the read
+// error in place of its farewell, with status 1.
 
 #include <algorithm>
 #include <cstddef>
@@ -28,6 +32,7 @@
 #include "in_process_dialogue.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
+#include "read_failure.h"
 #include "report_difference.h"
 
 namespace {
@@ -255,20 +260,39 @@ std::string with_long_line(std::string_view body, const std::uint8_t* header,
 }
 
 // The commands put before a body: a text's, with its key line's sign and
-// first digit, and a list's.
-constexpr std::string_view encrypt_before_body = "encrypt\n+ 0";
+// first digits, and a list's. A text's key is chosen by two bits of the
+// header: "+ 0", under which every byte from 0x80 up is lost, or one about
+// an amount where the numeral writer changes path, which the body's digits
+// may go on: 32641, the first whose numerals outgrow fifteen digits, so
+// past the narrow path and the AVX-512 writer's sixteen-bit lanes; 6540,
+// which a digit makes 65400 to 65409, about 65408, the last whose codes
+// all fit sixteen bits; and 3264, which a digit makes 32640 to 32649,
+// either side of the narrow path's last. With amounts from the dictionary
+// alone, 60 s of fuzzing made 2 to 6 keys from 32641 to 65408; with these,
+// 46 to 75 (seeds 1 to 3). A short command's key is "+ 0" or "+ 102",
+// which a digit makes 1020 to 1029, whose codes cross 1023, where a
+// numeral takes a second group of ten digits.
+constexpr std::string_view encrypt_before_body[] = {"encrypt\n+ 0", "encrypt\n+ 32641",
+                                                    "encrypt\n+ 6540", "encrypt\n+ 3264"};
+constexpr std::string_view encrypt_before_short_body = "encrypt\n+ 102";
 constexpr std::string_view decrypt_before_body = "decrypt\n";
+
+// The key a long line's header chooses, by bits 0 and 1 of the third
+// byte's seven high bits, which a long line leaves free.
+std::string_view encrypt_before_long_line(std::uint8_t third_byte) {
+  return encrypt_before_body[(third_byte >> 1) & 3];
+}
 
 // Bit 6 of a long line's third header byte puts a command before the body,
 // so that the long line is a list of numerals or a text far more often
 // than bytes alone would make one: "decrypt" and its line end where bit 5
 // is set, the long line then the body's first, its piece made numerals;
-// "encrypt", its line end and "+ 0" where it is not, the body's first line
-// then the rest of the key's line, digits of the amount or words thrown
-// away, and the long line the body's second, or, where bit 2 of the third
-// byte's seven high bits is set, "+ 0" and a line end, the long line then
-// the body's first. The 0 makes every body a key, and one under which
-// every byte from 0x80 up is lost.
+// "encrypt", its line end and a key where it is not (encrypt_before_body),
+// the body's first line then the rest of the key's line, digits of the
+// amount or words thrown away, and the long line the body's second, or,
+// where bit 2 of the third byte's seven high bits is set, the key and a
+// line end, the long line then the body's first. The key's digit makes
+// every body a key.
 struct long_line_input {
   std::string body;
   unsigned long_line;
@@ -285,27 +309,31 @@ long_line_input with_command(std::string_view body, std::uint8_t third_byte,
     return {std::string(decrypt_before_body).append(body), 1, false, true};
   }
   // Where the bit that would otherwise choose the line is set, the key's
-  // line ends at "+ 0" and the body's first line is the text, so that a
+  // line ends at its digits and the body's first line is the text, so that a
   // body needs no line feed to make one: with the text always the body's
   // second line, a run of lost bytes and a CR LF cut at a text's end went
   // unfound within a minute with one seed of three.
   const std::string_view key_line_end = long_line_number(third_byte) != 1 ? "\n" : "";
-  return {std::string(encrypt_before_body).append(key_line_end).append(body), 2, true};
+  return {std::string(encrypt_before_long_line(third_byte)).append(key_line_end).append(body), 2,
+          true};
 }
 
 // From 64 to 95, the seven high bits of the third byte put a command before
 // a body whose line is not made long, as a long line's header can:
-// "encrypt", its line end and "+ 0" where their bit 4 is clear, "decrypt"
-// and its line end where it is set. A slip in the fold of a CR LF cut by a
-// read shows in a text alone: with a command before long lines only, it
-// was found within a minute from an empty corpus with 2 of 3 seeds, then
-// with none; with this, with all 3, in 8 to 40 s.
+// "encrypt", its line end and "+ 0" where their bit 4 is clear, or "+ 102"
+// where bit 3 is set too, "decrypt" and its line end where bit 4 is set. A slip in the fold of a CR
+// LF cut by a read shows in a text alone: with a command before long lines only, it was found
+// within a minute from an empty corpus with 2 of 3 seeds, then with none; with this, with all 3, in
+// 8 to 40 s.
 std::string with_short_command(std::string_view body, std::uint8_t third_byte) {
   const unsigned seven_bits = third_byte >> 1;
   if (seven_bits < 64 || seven_bits >= 96) {
     return std::string(body);
   }
-  return std::string((seven_bits & 0x10) != 0 ? decrypt_before_body : encrypt_before_body)
+  if ((seven_bits & 0x10) != 0) {
+    return std::string(decrypt_before_body).append(body);
+  }
+  return std::string((seven_bits & 8) != 0 ? encrypt_before_short_body : encrypt_before_body[0])
       .append(body);
 }
 
@@ -351,6 +379,37 @@ std::size_t blank_lines_before(std::uint8_t byte, std::size_t chunk, std::size_t
   return block - std::min<std::size_t>(block, seven_bits - 120);
 }
 
+// What the dialogue must write for the first `count` bytes of `input`, its
+// source failing after them where `failure` says so. A CR LF input's last
+// CR, where the dialogue went no further, leaves it to the buffer's reads
+// whether it read on to see what follows, so either telling will do.
+struct expected_runs {
+  in_process_run run;
+  bool either = false;
+  in_process_run failed;
+};
+
+expected_runs expected_of(std::string input, std::size_t count, std::string_view line_end,
+                          const read_failure& failure) {
+  if (!failure.fails) {
+    return {reference_dialogue(std::move(input), line_end), false, {}};
+  }
+  input.resize(count);
+  const bool ends_on_cr = line_end.size() == 2 && count != 0 && input[count - 1] == '\r';
+  bool read_past_end = false;
+  in_process_run expected = reference_dialogue(std::move(input), line_end, &read_past_end);
+  if (read_past_end) {
+    return {with_read_error(std::move(expected), failure.error), false, {}};
+  }
+  in_process_run failed = with_read_error(expected, failure.error);
+  return {std::move(expected), ends_on_cr, std::move(failed)};
+}
+
+bool same_run(const in_process_run& run, const in_process_run& expected) {
+  return run.output == expected.output && run.errors == expected.errors &&
+         run.exit_status == expected.exit_status;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -359,6 +418,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const read_failure failure = read_failure_at_end(data, size);
   if (size < header_size) {
     return 0;
   }
@@ -385,17 +445,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t blank_lines = blank_lines_before(data[2], chunk, block);
   const bool varying = reads_vary(data[0], data[2]);
   const std::size_t input_size = input.size();
-  const in_process_run run = run_in_process(behind_blank_lines(blank_lines, input, chunk, varying),
-                                            block, line_end, output_size(data[2]));
+  const std::size_t handed_over = bytes_before_failure(failure, input_size);
+  input_source source = behind_blank_lines(blank_lines, input, chunk, varying);
+  if (failure.fails) {
+    source = failing_after(std::move(source), blank_lines + handed_over, failure.error);
+  }
+  const in_process_run run =
+      run_in_process(std::move(source), block, line_end, output_size(data[2]));
   // Told last, so that it may take the input rather than a copy of it.
-  const in_process_run expected = reference_dialogue(std::move(input), line_end);
-  if (run.output != expected.output || run.errors != expected.errors ||
-      run.exit_status != expected.exit_status) {
-    char setup[160];
-    std::snprintf(setup, sizeof setup, "chunk %zu%s, block %zu, output %zu, %zu bytes, line end %s",
+  const expected_runs expected = expected_of(std::move(input), handed_over, line_end, failure);
+  if (!same_run(run, expected.run) && !(expected.either && same_run(run, expected.failed))) {
+    char setup[200];
+    std::snprintf(setup, sizeof setup,
+                  "chunk %zu%s, block %zu, output %zu, %zu bytes, line end %s, a read failing "
+                  "after %zu",
                   chunk, varying ? " at most" : "", block, output_size(data[2]),
-                  blank_lines + input_size, line_end.size() == 2 ? "CR LF" : "LF");
-    report_difference(run, expected, setup);
+                  blank_lines + input_size, line_end.size() == 2 ? "CR LF" : "LF",
+                  blank_lines + (failure.fails ? handed_over : input_size));
+    report_difference(run, expected.run, setup);
   }
   return 0;
 }

@@ -29,6 +29,9 @@
 // 7: where the sources are split from even parts, and which is standard
 //    input and where the missing file stands; bit 7, after a `--`, a first
 //    file named `--`.
+// Where the input ends in read_failure.h's four bytes, the source that
+// holds the place in the stream they say fails there, and the program
+// must tell its error and go on to the sources after it.
 
 #include <algorithm>
 #include <climits>
@@ -37,12 +40,14 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "as_numerals.h"
 #include "in_process_filter.h"
 #include "input_buffer.h"
 #include "output_buffer.h"
+#include "read_failure.h"
 #include "report_difference.h"
 
 namespace {
@@ -129,7 +134,22 @@ struct filter_run {
   std::vector<std::string> arguments;
   memory_files files;
   std::string standard_input;
+  // Those that hold the stream, in order, and their sizes.
+  std::vector<std::pair<std::string, std::size_t>> sources;
 };
+
+// The source that holds the `at`th byte of the stream, or ends there,
+// failing after the bytes of it before that one.
+failing_source failing_at(const filter_run& run, std::size_t at, int error) {
+  std::size_t start = 0;
+  for (const auto& [name, size] : run.sources) {
+    if (at <= start + size) {
+      return {name, at - start, error};
+    }
+    start += size;
+  }
+  return {};
+}
 
 // The stream split into one to four sources, at places the seventh byte
 // skews, one of them standard input where bit 7 is set, and a file that
@@ -153,6 +173,8 @@ filter_run filter_of(const std::uint8_t* header, const std::string& stream) {
     const std::size_t end = std::clamp(even_end + skew, start, stream.size());
     const std::string part = stream.substr(start, end - start);
     start = end;
+    run.sources.emplace_back(i == from_input ? "-" : std::string(1, static_cast<char>('a' + i)),
+                             part.size());
     if (i == from_input) {
       run.arguments.emplace_back("-");
       run.standard_input = part;
@@ -193,6 +215,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const read_failure failure = read_failure_at_end(data, size);
   if (size < header_size) {
     return 0;
   }
@@ -210,11 +233,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     run = filter_of(header, stream);
   }
+  failing_source failing;
+  if (failure.fails && !run.sources.empty()) {
+    std::size_t stream_size = 0;
+    for (const auto& source : run.sources) {
+      stream_size += source.second;
+    }
+    failing = failing_at(run, bytes_before_failure(failure, stream_size), failure.error);
+  }
+  const failing_source* const fails = failing.name.empty() ? nullptr : &failing;
   const in_process_run expected =
-      reference_command_line(run.arguments, run.files, run.standard_input);
+      reference_command_line(run.arguments, run.files, run.standard_input, fails);
   const in_process_run got = run_command_line_in_process(
       run.arguments, run.files, run.standard_input, chunk_size(header[3], long_size != 0),
-      output_sizes[header[4] % 8]);
+      output_sizes[header[4] % 8], fails);
   if (got.output != expected.output || got.errors != expected.errors ||
       got.exit_status != expected.exit_status) {
     report_difference(got, expected, "the filter");

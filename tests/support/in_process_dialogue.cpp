@@ -194,7 +194,8 @@ void reference_decrypt(reference_input& in, std::string& out) {
 
 }  // namespace
 
-in_process_run reference_dialogue(std::string input, std::string_view line_end) {
+in_process_run reference_dialogue(std::string input, std::string_view line_end,
+                                  bool* read_past_end) {
   if (line_end == "\r\n") {
     input = without_cr_before_lf(input);
   }
@@ -215,5 +216,8 @@ in_process_run reference_dialogue(std::string input, std::string_view line_end) 
     out += hint;
   }
   out += bye;
+  if (read_past_end != nullptr) {
+    *read_past_end = in.stream.eof();
+  }
   return {std::move(out), in.errors, in.amount_unreadable ? 1 : 0};
 }

@@ -33,8 +33,13 @@ in_process_run run_in_process(input_source source, std::size_t block_size,
 // standard output and standard error, and its exit status, worked out with
 // nothing but the standard library's own extraction from an
 // std::istringstream, and a line of numerals split where white space
-// stands. Input in memory can't fail, so no read error is told.
+// stands. Input in memory can't fail, so no read error is told; where
+// `read_past_end` is given, it tells whether the dialogue had to read past
+// the input's last byte, where a read that failed there would have told it
+// so. (A CR at the end of a CR LF input is left to the caller: whether the
+// buffer reads on to see if a line feed follows depends on its reads.)
 in_process_run reference_dialogue(std::string input,
-                                  std::string_view line_end = platform::text_line_end);
+                                  std::string_view line_end = platform::text_line_end,
+                                  bool* read_past_end = nullptr);
 
 #endif  // VALDREN_TESTS_SUPPORT_IN_PROCESS_DIALOGUE_H_

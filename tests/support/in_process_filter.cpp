@@ -37,29 +37,49 @@ platform::opened_file memory_file(std::string bytes, std::size_t chunk) {
   return file;
 }
 
+// `file`, its reads made to fail as `failing` says where it names `name`.
+platform::opened_file failing_where_named(platform::opened_file file, const std::string& name,
+                                          const failing_source* failing) {
+  if (failing == nullptr || failing->name != name || !file.read) {
+    return file;
+  }
+  const auto left = std::make_shared<std::size_t>(failing->count);
+  file.read = [read = std::move(file.read), left, error = failing->error](char* into,
+                                                                          std::size_t room) {
+    if (*left == 0) {
+      errno = error;
+      return std::ptrdiff_t{-1};
+    }
+    const std::ptrdiff_t got = read(into, std::min(room, *left));
+    *left -= static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0));
+    return got;
+  };
+  return file;
+}
+
 }  // namespace
 
 in_process_run run_command_line_in_process(const std::vector<std::string>& arguments,
                                            const memory_files& files,
                                            const std::string& standard_input, std::size_t chunk,
-                                           std::size_t output_size) {
+                                           std::size_t output_size, const failing_source* failing) {
   // One standard input for the whole run: a second "-" finds it ended.
   const auto input =
       std::make_shared<std::pair<std::string, std::size_t>>(standard_input, std::size_t{0});
   filter_sources sources;
-  sources.open_file = [&files, chunk](const std::string& name) {
+  sources.open_file = [&files, chunk, failing](const std::string& name) {
     const auto found = files.find(name);
     if (found == files.end()) {
       platform::opened_file missing;
       missing.error = ENOENT;
       return missing;
     }
-    return memory_file(found->second, chunk);
+    return failing_where_named(memory_file(found->second, chunk), name, failing);
   };
-  sources.open_standard_input = [input, chunk] {
+  sources.open_standard_input = [input, chunk, failing] {
     platform::opened_file file;
     file.read = chunked_reader(input, chunk);
-    return file;
+    return failing_where_named(std::move(file), "-", failing);
   };
   sources.standard_input_line_end = "\n";
 
@@ -185,8 +205,22 @@ std::string decrypted(const std::string& stream, const reference_key& key, std::
   return out;
 }
 
+// The bytes of the source `name` that a filter takes, `bytes` where it
+// doesn't fail; and what it tells where it does.
+std::string taken_from(const std::string& name, const std::string& bytes,
+                       const failing_source* failing, std::string& errors) {
+  if (failing == nullptr || failing->name != name) {
+    return bytes;
+  }
+  const std::string why = std::strerror(failing->error);
+  errors +=
+      name == "-" ? "valdren: read error: " + why + line_end : file_error(shown_name(name), why);
+  return bytes.substr(0, failing->count);
+}
+
 in_process_run reference_filter(const std::vector<std::string>& arguments,
-                                const memory_files& files, const std::string& standard_input) {
+                                const memory_files& files, const std::string& standard_input,
+                                const failing_source* failing) {
   if (arguments.size() < 2) {
     return {"", usage_error("missing key after " + quoted_plainly(arguments[0])), 2};
   }
@@ -215,10 +249,10 @@ in_process_run reference_filter(const std::vector<std::string>& arguments,
   bool input_taken = false;
   for (const std::string& name : names) {
     if (name == "-") {
-      stream += input_taken ? "" : standard_input;
+      stream += input_taken ? "" : taken_from(name, standard_input, failing, errors);
       input_taken = true;
     } else if (files.count(name) != 0) {
-      stream += files.at(name);
+      stream += taken_from(name, files.at(name), failing, errors);
     } else {
       errors += file_error(shown_name(name), std::strerror(ENOENT));
     }
@@ -232,8 +266,8 @@ in_process_run reference_filter(const std::vector<std::string>& arguments,
 }  // namespace
 
 in_process_run reference_command_line(const std::vector<std::string>& arguments,
-                                      const memory_files& files,
-                                      const std::string& standard_input) {
+                                      const memory_files& files, const std::string& standard_input,
+                                      const failing_source* failing) {
   if (arguments.empty()) {
     return reference_dialogue(standard_input);
   }
@@ -245,7 +279,7 @@ in_process_run reference_command_line(const std::vector<std::string>& arguments,
     return {dialogue_texts::version, "", 0};
   }
   if (first == "encrypt" || first == "decrypt") {
-    return reference_filter(arguments, files, standard_input);
+    return reference_filter(arguments, files, standard_input, failing);
   }
   const char* const what = first.starts_with('-') ? "unknown option " : "unknown command ";
   return {"", usage_error(what + quoted_start(first)), 2};
