@@ -51,7 +51,8 @@ namespace {
 
 // A result line may be as long as the text it comes from, so it leaves in
 // chunks rather than being held whole; a chunk of the output buffer's size
-// goes out whole without a copy into it.
+// for pipes goes out whole without a copy into it, and a file's larger
+// buffer gathers them.
 constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
 // The digits of an int in decimal-digit form: ten at most.

@@ -22,8 +22,8 @@ class output_buffer final : public std::streambuf {
   static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
   // The system takes larger writes into a file's pages at less cost per
   // byte: 64 MiB took 1.19x as long to encrypt to a file in writes of
-  // default_buffer_size, on a Xeon (Skylake-SP), though these cost a copy
-  // of each chunk of numerals into the buffer.
+  // default_buffer_size, on a Xeon (Skylake-SP), though the buffer then
+  // takes a copy of each chunk of numerals.
   static constexpr std::size_t file_buffer_size = std::size_t{1} << 20;
 
   explicit output_buffer(output_sink sink, std::size_t buffer_size = default_buffer_size);
