@@ -508,10 +508,17 @@ def filter_rows(figure, job, via, times):
     return rows
 
 
-def hot_writer_program(hot_writer, inputs):
+# valdren's write size in KiB: to a regular file, and to anything else.
+FILE_WRITE_KIB = 1024
+OTHER_WRITE_KIB = 64
+
+
+def hot_writer_program(hot_writer, inputs, write_kib=OTHER_WRITE_KIB):
     """The hot writer standing for valdren's encryption: as many bytes as
-    valdren writes, from the first 64 KiB of what it writes."""
-    return [hot_writer, str(os.path.getsize(inputs.numerals_path)), inputs.numerals_path]
+    valdren writes, in writes of its size, from the first write's worth of
+    what it writes."""
+    return [hot_writer, str(os.path.getsize(inputs.numerals_path)), inputs.numerals_path,
+            str(write_kib)]
 
 
 def check_hot_writer(command, inputs, folder):
@@ -530,8 +537,8 @@ def compare_to_file(inputs, valdren, floor, hot_writer, folder, runs):
     print(f"\nEncrypting to a file in {folder}, fed from a file, {runs} alternating rounds "
           "(seconds):")
     programs = [("valdren", lambda: run([valdren], inputs.encrypt_path, "file", written)),
-                ("limit", lambda: run(hot_writer_program(hot_writer, inputs), None, "file",
-                                      written))]
+                ("limit", lambda: run(hot_writer_program(hot_writer, inputs, FILE_WRITE_KIB),
+                                      None, "file", written))]
     if floor:
         programs.append(("floor", lambda: run([floor, "encrypt"], inputs.encrypt_path, "file",
                                               written)))

@@ -4,10 +4,12 @@
 // makes, with the pipe enlarged as valdren enlarges its own, so that what
 // is left between valdren and it is the work of making the numerals.
 //
-// Usage: valdren_hot_writer COUNT SAMPLE
-//   COUNT   the bytes to write: those of the valdren output it stands for
-//   SAMPLE  a file whose first 64 KiB (valdren's output) are written over
-//           and over
+// Usage: valdren_hot_writer COUNT SAMPLE [WRITE_KIB]
+//   COUNT      the bytes to write: those of the valdren output it stands for
+//   SAMPLE     a file whose first write's worth (valdren's output) is
+//              written over and over
+//   WRITE_KIB  the size of each write in KiB: 64 unless given, valdren's
+//              through pipes; valdren writes 1024 to a regular file
 //
 // It is no part of valdren and shares no code with it; the benchmark
 // script checks the size of what it wrote.
@@ -23,16 +25,15 @@
 
 namespace {
 
-// valdren's write size: 256 KiB and 1 MiB writes were no faster to a file,
-// and slower through pipes.
-constexpr std::size_t write_size = std::size_t{64} << 10;
+// valdren's write size through pipes.
+constexpr unsigned long long pipe_write_kib = 64;
 
 [[noreturn]] void fail(const char* why) {
   std::fprintf(stderr, "valdren_hot_writer: %s: %s\n", why, std::strerror(errno));
   std::exit(1);
 }
 
-std::vector<char> sample_of(const char* path) {
+std::vector<char> sample_of(const char* path, std::size_t write_size) {
   const int file = open(path, O_RDONLY);
   if (file < 0) {
     fail(path);
@@ -68,12 +69,18 @@ void write_all(const char* bytes, std::size_t count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: valdren_hot_writer COUNT SAMPLE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: valdren_hot_writer COUNT SAMPLE [WRITE_KIB]\n");
     return 2;
   }
   unsigned long long left = std::strtoull(argv[1], nullptr, 10);
-  const std::vector<char> sample = sample_of(argv[2]);
+  const std::size_t write_size = static_cast<std::size_t>(
+      (argc == 4 ? std::strtoull(argv[3], nullptr, 10) : pipe_write_kib) << 10);
+  if (write_size == 0) {
+    std::fprintf(stderr, "valdren_hot_writer: WRITE_KIB must be a positive number\n");
+    return 2;
+  }
+  const std::vector<char> sample = sample_of(argv[2], write_size);
 #ifdef F_SETPIPE_SZ
   // As valdren does: nothing happens where standard output is no pipe.
   fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);

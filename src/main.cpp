@@ -159,7 +159,7 @@ int run_on_standard_streams(int argc, char** argv) {
   std::streambuf* const saved_errors = std::cerr.rdbuf(&errors);
   int status = EXIT_FAILURE;
   try {
-    output_buffer output(platform::standard_output_writer());
+    output_buffer output(platform::standard_output_writer(), standard_output_buffer_size());
     status = run_command_line(platform::program_arguments(argc, argv), system_sources(), output);
   } catch (...) {  // such as no memory for the buffers themselves
     status = report_exception(std::current_exception());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <span>
 
 #include "binary_numerals.h"
 #include "lost_bytes.h"
@@ -23,8 +24,14 @@ struct numeral_entry {
   std::size_t size;  // of the numeral and its space
 };
 
+// The entries of the 256 codes from -128 up.
+using code_entries = std::array<numeral_entry, 256>;
+
 struct numeral_writer {
-  std::array<numeral_entry, 256> entries;
+  // The entry of each code under the key, at [code] for codes from -128 to
+  // 127: in `own`, or in the table of small values that most keys share.
+  const numeral_entry* entry_of_code;
+  code_entries own;
   // How many bytes of an entry are copied for each byte of text: at least
   // the longest numeral and its space.
   std::size_t copied_width;
@@ -44,7 +51,8 @@ namespace {
 
 // A result line may be as long as the text it comes from, so it leaves in
 // chunks rather than being held whole; a chunk of the output buffer's size
-// goes out whole without a copy into it.
+// for pipes goes out whole without a copy into it, and a file's larger
+// buffer gathers them.
 constexpr std::size_t chunk_size = output_buffer::default_buffer_size;
 
 // The digits of an int in decimal-digit form: ten at most.
@@ -70,14 +78,57 @@ char* put_numeral(char* out, long long value) {
   return group_end;
 }
 
+// The entries of the values from lowest_shared_value to highest, made as
+// fill_entries makes them, shared by every key that shifts each code into
+// them: such a key costs no work before its first byte. 100,000 short
+// encryptions under + 3 took 1.73x as long to a file filling a table for
+// each key; 64 MiB under one key took the same (Xeon, Skylake-SP).
+constexpr int lowest_shared_value = -256;
+constexpr int highest_shared_value = 511;
+
+constexpr numeral_entry entry_of_small_value(int value) {
+  numeral_entry entry{};
+  int digits = 1;
+  while (digits < 31 && (value >> digits) > 0) {
+    ++digits;
+  }
+  for (int digit = 0; digit < digits; ++digit) {
+    const bool one = value > 0 && ((value >> (digits - 1 - digit)) & 1) != 0;
+    entry.bytes[static_cast<std::size_t>(digit)] = one ? '1' : '0';
+  }
+  entry.bytes[static_cast<std::size_t>(digits)] = ' ';
+  entry.size = static_cast<std::size_t>(digits) + 1;
+  return entry;
+}
+
+using shared_entries = std::array<numeral_entry, highest_shared_value - lowest_shared_value + 1>;
+
+constexpr shared_entries entries_of_small_values() {
+  shared_entries entries{};
+  for (std::size_t at = 0; at != entries.size(); ++at) {
+    entries[at] = entry_of_small_value(static_cast<int>(at) + lowest_shared_value);
+  }
+  return entries;
+}
+
+constexpr shared_entries shared_entries_of_small_values = entries_of_small_values();
+
+// The shared entries of the codes under `shift`, or nullptr where some code's
+// value is outside them.
+const numeral_entry* shared_entries_under(long long shift) {
+  if (shift - 128 < lowest_shared_value || shift + 127 > highest_shared_value) {
+    return nullptr;
+  }
+  return shared_entries_of_small_values.data() + (shift - lowest_shared_value);
+}
+
 // Under one key every byte value has one numeral, so each is worked out once
 // per command rather than once per byte of a text that may be very long.
 void fill_entries(numeral_writer& writer, long long shift) {
-  for (std::size_t byte = 0; byte < writer.entries.size(); ++byte) {
-    // A byte's code is its value as a signed 8-bit number, as intended here.
-    const long long code = static_cast<signed char>(byte);  // NOLINT(bugprone-signed-char-misuse)
+  for (std::size_t at = 0; at < writer.own.size(); ++at) {
+    const long long code = static_cast<long long>(at) - 128;
     const long long shifted = code + shift;
-    numeral_entry& entry = writer.entries[byte];
+    numeral_entry& entry = writer.own[at];
     char* const begin = entry.bytes.data();
     char* end = put_numeral(begin, shifted);
     *end++ = ' ';
@@ -106,8 +157,11 @@ void add_numerals(numeral_writer& writer, std::string_view text) {
   // 1.3x the floor's time with that load, 1.2x without.
   char* const chunk = writer.chunk.get();
   std::size_t used = writer.used;
+  const numeral_entry* const entry_of_code = writer.entry_of_code;
   for (const char byte : text) {
-    const numeral_entry& entry = writer.entries[static_cast<unsigned char>(byte)];
+    // A byte's code is its value as a signed 8-bit number, as intended here.
+    const numeral_entry& entry =
+        entry_of_code[static_cast<signed char>(byte)];  // NOLINT(bugprone-signed-char-misuse)
     // The chunk has room for one entry's width past its size.
     assert(used < chunk_size);
     std::memcpy(chunk + used, entry.bytes.data(), width);
@@ -170,8 +224,12 @@ numeral_writer_handle numeral_writer_for_key(char sign, int amount,
   writer->kernels = &kernels;
   writer->narrow_shift = static_cast<int>(std::clamp(shift, -256LL, 32640LL));
   writer->lost = lost_codes_for_key(sign, amount);
-  fill_entries(*writer, shift);
-  const auto& entries = writer->entries;
+  writer->entry_of_code = shared_entries_under(shift);
+  if (writer->entry_of_code == nullptr) {
+    fill_entries(*writer, shift);
+    writer->entry_of_code = writer->own.data() + 128;
+  }
+  const std::span<const numeral_entry, 256> entries(writer->entry_of_code - 128, 256);
   const bool all_narrow =
       std::all_of(entries.begin(), entries.end(),
                   [](const numeral_entry& entry) { return entry.size <= narrow_width; });

@@ -65,3 +65,8 @@ std::streamsize output_buffer::xsputn(const char* bytes, std::streamsize count) 
 int output_buffer::sync() {
   return write_buffer() ? 0 : -1;
 }
+
+std::size_t standard_output_buffer_size() {
+  return platform::standard_output_is_regular_file() ? output_buffer::file_buffer_size
+                                                     : output_buffer::default_buffer_size;
+}

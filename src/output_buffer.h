@@ -17,9 +17,14 @@ using output_sink = platform::output_writer;
 // fails.
 class output_buffer final : public std::streambuf {
  public:
-  // 256 KiB and 1 MiB writes were no faster to a file, and slower through
-  // pipes. A write of this size or more goes out whole, without a copy.
+  // Larger writes were slower through pipes. A write of this size or more
+  // goes out whole, without a copy.
   static constexpr std::size_t default_buffer_size = std::size_t{64} * 1024;
+  // The system takes larger writes into a file's pages at less cost per
+  // byte: 64 MiB took 1.19x as long to encrypt to a file in writes of
+  // default_buffer_size, on a Xeon (Skylake-SP), though the buffer then
+  // takes a copy of each chunk of numerals.
+  static constexpr std::size_t file_buffer_size = std::size_t{1} << 20;
 
   explicit output_buffer(output_sink sink, std::size_t buffer_size = default_buffer_size);
   ~output_buffer() override;
@@ -43,5 +48,9 @@ class output_buffer final : public std::streambuf {
   std::size_t buffer_size_;
   int write_error_ = 0;
 };
+
+// The size of standard output's buffer: file_buffer_size where it is a
+// regular file, default_buffer_size elsewhere.
+std::size_t standard_output_buffer_size();
 
 #endif  // VALDREN_OUTPUT_BUFFER_H_

@@ -45,6 +45,10 @@ output_writer standard_output_writer();
 // The size of the pages that allocate_pages hands out.
 std::size_t page_size();
 
+// Whether standard output is a regular file, rather than a pipe, a
+// terminal or a device.
+bool standard_output_is_regular_file();
+
 // Fresh pages of memory, `size` bytes in all (a multiple of page_size()), or
 // nullptr when there is no memory for them. Where the system has huge pages
 // for advise_huge_pages to ask for, pages from huge_page_size up start on a

@@ -144,6 +144,11 @@ std::size_t page_size() {
   return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+bool standard_output_is_regular_file() {
+  struct stat output {};
+  return fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode);
+}
+
 namespace {
 
 char* map_pages(std::size_t size) {

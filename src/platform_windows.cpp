@@ -242,6 +242,11 @@ std::size_t page_size() {
   return system.dwPageSize;
 }
 
+bool standard_output_is_regular_file() {
+  const HANDLE output = standard_handle(STD_OUTPUT_HANDLE);
+  return output != nullptr && GetFileType(output) == FILE_TYPE_DISK;
+}
+
 char* allocate_pages(std::size_t size) {
   return static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
 }

@@ -58,9 +58,12 @@ TEST(NumeralWriter, WritesEachValueFirstSeenInALaterPieceUnderEveryKindOfKey) {
     char sign;
     int amount;
   };
-  // Either side of 32640, past which the largest code's numeral has 16
-  // digits; under 0 codes are lost; the widest numerals have 32.
-  const key keys[] = {{'+', 3},     {'-', 3},          {'-', 200},       {'+', 32640},
+  // Either side of -128 and 384, the keys that the shared numerals of
+  // small values serve; either side of 32640, past which the largest
+  // code's numeral has 16 digits; under 0 codes are lost; the widest
+  // numerals have 32.
+  const key keys[] = {{'+', 3},     {'-', 3},          {'-', 128},       {'-', 129},
+                      {'+', 384},   {'+', 385},        {'-', 200},       {'+', 32640},
                       {'+', 32641}, {'+', 2147483647}, {'-', 2147483647}};
   const std::size_t repeats[] = {0, 100, 4095, 4096, 9000};
   const std::size_t piece_sizes[] = {1, 61, 4096, 100000};
