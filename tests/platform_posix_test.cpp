@@ -1,7 +1,8 @@
 // The POSIX platform room where the program's runs can't reach it: a read
-// that a signal interrupts, a program started without even its name, and
-// pages mapped until they fill what a 32-bit address space holds.
+// or a write that a signal interrupts, a program started without even its
+// name, and pages mapped until they fill what a 32-bit address space holds.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -57,6 +58,60 @@ TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
   EXPECT_EQ(signals_caught, 1);
   ASSERT_EQ(got, 3);
   EXPECT_EQ(std::string(bytes, 3), "abc");
+}
+
+// The same for a write that waits for room in a full pipe: it must wait
+// again, and then write every byte, once.
+TEST(PlatformPosix, WriteInterruptedByASignalIsTriedAgain) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int flags = fcntl(ends[1], F_GETFL);
+  fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+  const std::string filler(4096, 'f');
+  std::size_t held = 0;
+  for (ssize_t wrote = 0; wrote >= 0;) {
+    wrote = write(ends[1], filler.data(), filler.size());
+    held += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+  }
+  fcntl(ends[1], F_SETFL, flags);
+  const int saved_output = dup(STDOUT_FILENO);
+  dup2(ends[1], STDOUT_FILENO);
+  struct sigaction counting {};
+  counting.sa_handler = count_signal;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction saved_action {};
+  sigaction(SIGUSR1, &counting, &saved_action);
+  signals_caught = 0;
+
+  const std::string bytes(1000, 'b');
+  std::string drained;
+  const pthread_t writer = pthread_self();
+  std::thread reader([&] {
+    using namespace std::chrono_literals;
+    std::this_thread::sleep_for(200ms);  // the write is waiting by now
+    pthread_kill(writer, SIGUSR1);
+    std::this_thread::sleep_for(200ms);
+    char piece[4096];
+    while (drained.size() < held + bytes.size()) {
+      const ssize_t got = read(ends[0], piece, sizeof piece);
+      if (got <= 0) {
+        break;
+      }
+      drained.append(piece, static_cast<std::size_t>(got));
+    }
+  });
+  const std::ptrdiff_t wrote = platform::standard_output_writer()(bytes.data(), bytes.size());
+  // The reader sees the pipe's end once no copy of its writing end is left.
+  dup2(saved_output, STDOUT_FILENO);
+  close(ends[1]);
+  reader.join();
+
+  sigaction(SIGUSR1, &saved_action, nullptr);
+  close(saved_output);
+  close(ends[0]);
+  EXPECT_EQ(signals_caught, 1);
+  EXPECT_EQ(wrote, static_cast<std::ptrdiff_t>(bytes.size()));
+  EXPECT_EQ(drained, std::string(held, 'f') + bytes);
 }
 
 // A program may be started with no arguments at all, not even its name
