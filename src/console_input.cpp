@@ -106,7 +106,9 @@ input_buffer* readable_input() {
 // among them but not the white space skipped before a word: meeting the end
 // of input ends the stream, and taking nothing where a byte was needed fails
 // it, as both at once when a word finds only white space before the end.
-void finish_read(read_stop stop, std::size_t taken = 0, empty_read empty = empty_read::is_fine) {
+// A run may pass 4 GiB, so `taken` is 64 bits wide even where size_t is
+// 32: a count that wrapped to 0 would fail a read that took bytes.
+void finish_read(read_stop stop, std::uint64_t taken = 0, empty_read empty = empty_read::is_fine) {
   std::ios::iostate state = std::ios::goodbit;
   if (stop == read_stop::end_of_input) {
     state |= std::ios::eofbit;
@@ -195,7 +197,7 @@ std::string_view word_in_place(input_buffer& in) {
 struct run_start {
   std::size_t kept_size;
   std::string kept;
-  std::size_t taken = 0;
+  std::uint64_t taken = 0;
 
   void append(const char* bytes, std::size_t count) {
     kept.append(bytes, std::min(count, kept_size - kept.size()));
@@ -220,7 +222,7 @@ struct dropped_text_collector {
 // Hands each piece of a run, as take_run finds it, to `take_piece`.
 struct run_pieces {
   const std::function<void(std::string_view piece)>& take_piece;
-  std::size_t taken = 0;
+  std::uint64_t taken = 0;
 
   void append(const char* bytes, std::size_t count) {
     if (count != 0) {

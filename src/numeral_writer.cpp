@@ -88,12 +88,15 @@ constexpr int highest_shared_value = 511;
 
 constexpr numeral_entry entry_of_small_value(int value) {
   numeral_entry entry{};
+  // A value below 0 is written as 0, as put_numeral writes it; unsigned,
+  // so that no shift meets a negative value.
+  const auto shown = static_cast<unsigned>(std::max(value, 0));
   int digits = 1;
-  while (digits < 31 && (value >> digits) > 0) {
+  while (digits < 31 && (shown >> digits) != 0) {
     ++digits;
   }
   for (int digit = 0; digit < digits; ++digit) {
-    const bool one = value > 0 && ((value >> (digits - 1 - digit)) & 1) != 0;
+    const bool one = ((shown >> (digits - 1 - digit)) & 1U) != 0;
     entry.bytes[static_cast<std::size_t>(digit)] = one ? '1' : '0';
   }
   entry.bytes[static_cast<std::size_t>(digits)] = ' ';
