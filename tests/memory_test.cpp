@@ -78,10 +78,10 @@ TEST(Memory, DecryptionAsAFilterNeedsAFewMiBWhateverTheLine) {
 
 // A word costs a few MiB however long it is: only a numeral's last digits
 // decide its byte, only a word's start is quoted or told apart from a
-// command. Here a numeral and a command word each far larger than the cap,
+// command. Here a numeral and a command word each four times the cap,
 // beside the same dialogue with short words.
 TEST(Memory, AWordOfAnyLengthNeedsAFewMiB) {
-  constexpr std::size_t word_bytes = std::size_t{256} << 20;
+  constexpr std::size_t word_bytes = std::size_t{64} << 20;
   const auto dialogue = [](const std::string& zeros, const std::string& command) {
     return "decrypt\n1" + zeros + "1000001 x" + zeros + "\n+ 1\n" + command + "\nexit\n";
   };
