@@ -103,7 +103,9 @@ int report_exception(const std::exception_ptr& thrown) {
   } catch (const std::length_error&) {
     return report_out_of_memory();
   } catch (const std::exception& other) {
-    return report_error("internal error", other.what());
+    // What the library says must not break the one line into more.
+    const std::string_view why = other.what();
+    return report_error("internal error", why.substr(0, why.find('\n')));
   } catch (...) {
     write_line("valdren: internal error");
     return EXIT_FAILURE;

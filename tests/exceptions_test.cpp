@@ -36,6 +36,7 @@ const std::vector<thrown_case>& thrown_cases() {
       {[] { throw std::bad_alloc(); }, "valdren: out of memory"},
       {[] { throw std::length_error("basic_string::_M_create"); }, "valdren: out of memory"},
       {[] { throw std::out_of_range("vector::at"); }, "valdren: internal error: vector::at"},
+      {[] { throw std::runtime_error("first\nsecond"); }, "valdren: internal error: first"},
       {[] { throw 7; }, "valdren: internal error"},
   };
   return cases;
