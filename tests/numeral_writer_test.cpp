@@ -82,4 +82,18 @@ TEST(NumeralWriter, WritesEachValueFirstSeenInALaterPieceUnderEveryKindOfKey) {
   }
 }
 
+// Every key that the shared numerals of small values serve, on every byte:
+// each of their entries is met under some key, the table's ends included.
+TEST(NumeralWriter, WritesEveryByteUnderEveryKeyOfSmallValues) {
+  const std::string text = new_values_after(0);
+  for (int shift = -128; shift <= 384; ++shift) {
+    const char sign = shift < 0 ? '-' : '+';
+    const int amount = shift < 0 ? -shift : shift;
+    const written expected = plainly(sign, amount, text);
+    const written got = write_in_pieces(sign, amount, text, text.size());
+    EXPECT_EQ(got.numerals, expected.numerals) << sign << ' ' << amount;
+    EXPECT_EQ(got.lost, expected.lost) << sign << ' ' << amount;
+  }
+}
+
 }  // namespace
