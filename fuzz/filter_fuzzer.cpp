@@ -216,8 +216,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const read_failure failure = read_failure_at_end(data, size);
+  // An input shorter than the header is its first bytes, the rest zero,
+  // so that a source that fails is at hand in the fuzzer's first inputs.
+  std::uint8_t padded[header_size] = {};
   if (size < header_size) {
-    return 0;
+    std::copy(data, data + size, padded);
+    data = padded;
+    size = header_size;
   }
   const std::uint8_t* const header = data;
   const std::string_view body(reinterpret_cast<const char*>(data) + header_size,

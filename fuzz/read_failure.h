@@ -29,24 +29,31 @@ struct read_failure {
 };
 
 // The two bytes that, four from the end, make the source fail; then the
-// error's number (0 for EIO) and where it fails.
+// error's number (0 for EIO) and where it fails. The mark alone at the end
+// makes the source fail with EIO after every byte: libFuzzer lets its
+// inputs grow a byte at a time, and in a minute the filter's reached 8
+// bytes, too few for its header and four more.
 constexpr std::uint8_t read_failure_mark[] = {0xFA, 0x11};
 constexpr std::size_t read_failure_size = 4;
 
 // The failure that the end of `data` asks for, which is then left out of
-// `size`.
+// `size`. Compared as memory, since libFuzzer then finds the bytes it
+// compares with and puts them in place, where byte compares leave it to
+// chance.
 inline read_failure read_failure_at_end(const std::uint8_t* data, std::size_t& size) {
-  if (size < read_failure_size) {
-    return {};
+  if (size >= read_failure_size && std::memcmp(data + size - read_failure_size, read_failure_mark,
+                                               sizeof read_failure_mark) == 0) {
+    const std::uint8_t* const end = data + size - read_failure_size;
+    size -= read_failure_size;
+    return {true, end[3], end[2] == 0 ? EIO : end[2]};
   }
-  const std::uint8_t* const end = data + size - read_failure_size;
-  // Compared as memory, since libFuzzer then finds the bytes it compares
-  // with and puts them in place, where byte compares leave it to chance.
-  if (std::memcmp(end, read_failure_mark, sizeof read_failure_mark) != 0) {
-    return {};
+  if (size >= sizeof read_failure_mark &&
+      std::memcmp(data + size - sizeof read_failure_mark, read_failure_mark,
+                  sizeof read_failure_mark) == 0) {
+    size -= sizeof read_failure_mark;
+    return {true, 0, EIO};
   }
-  size -= read_failure_size;
-  return {true, end[3], end[2] == 0 ? EIO : end[2]};
+  return {};
 }
 
 // How many of `size` bytes are handed over before the read fails.
