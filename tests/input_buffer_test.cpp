@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -34,6 +35,26 @@ TEST(InputBuffer, AFailedReadEndsInputAndKeepsItsReason) {
   std::cin.clear();
   EXPECT_EQ(input.read_error(), EIO);
   EXPECT_EQ(reads, 2);  // a source that failed is not asked again
+}
+
+// A CR that ends a read is held back to see whether a line feed follows;
+// where the next read fails instead, it is a byte of the line after all.
+TEST(InputBuffer, ACrHeldBackComesWhereTheNextReadFails) {
+  const auto read_then_fail = [reads = 0](char* into, std::size_t) mutable -> std::ptrdiff_t {
+    if (++reads == 1) {
+      std::memcpy(into, "ab\r", 3);
+      return 3;
+    }
+    errno = EIO;
+    return -1;
+  };
+  input_buffer input({read_then_fail}, input_buffer::default_block_size, "\r\n");
+  std::streambuf* const saved = install_input_buffer(std::cin, input);
+  std::cin.clear();
+  EXPECT_EQ(short_input_string_line(), "ab\r");
+  uninstall_input_buffer(std::cin, saved);
+  std::cin.clear();
+  EXPECT_EQ(input.read_error(), EIO);
 }
 
 // A block is read only once every byte of the last one is taken, however
