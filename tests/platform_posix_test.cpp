@@ -24,6 +24,18 @@ void count_signal(int) {
   signals_caught = signals_caught + 1;
 }
 
+// Counts SIGUSR1 from zero with a handler installed without SA_RESTART, and
+// returns the action it replaced.
+struct sigaction count_sigusr1_without_restart() {
+  struct sigaction counting {};
+  counting.sa_handler = count_signal;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction saved_action {};
+  sigaction(SIGUSR1, &counting, &saved_action);
+  signals_caught = 0;
+  return saved_action;
+}
+
 // A handler installed without SA_RESTART makes the signal fail a read that
 // is waiting with EINTR; the read must wait again for the bytes that follow.
 TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
@@ -31,12 +43,7 @@ TEST(PlatformPosix, ReadInterruptedByASignalIsTriedAgain) {
   ASSERT_EQ(pipe(ends), 0);
   const int saved_input = dup(STDIN_FILENO);
   dup2(ends[0], STDIN_FILENO);
-  struct sigaction counting {};
-  counting.sa_handler = count_signal;
-  sigemptyset(&counting.sa_mask);
-  struct sigaction saved_action {};
-  sigaction(SIGUSR1, &counting, &saved_action);
-  signals_caught = 0;
+  const struct sigaction saved_action = count_sigusr1_without_restart();
 
   const pthread_t reader = pthread_self();
   std::thread writer([&] {
@@ -76,12 +83,7 @@ TEST(PlatformPosix, WriteInterruptedByASignalIsTriedAgain) {
   fcntl(ends[1], F_SETFL, flags);
   const int saved_output = dup(STDOUT_FILENO);
   dup2(ends[1], STDOUT_FILENO);
-  struct sigaction counting {};
-  counting.sa_handler = count_signal;
-  sigemptyset(&counting.sa_mask);
-  struct sigaction saved_action {};
-  sigaction(SIGUSR1, &counting, &saved_action);
-  signals_caught = 0;
+  const struct sigaction saved_action = count_sigusr1_without_restart();
 
   const std::string bytes(1000, 'b');
   std::string drained;
